@@ -1,8 +1,9 @@
-// The pictures the program draws for the screen, on a screen of device pixel
-// ratio 2 (the offscreen platform configured by verhaeltnis2.json): each is
-// drawn at the ratio, in the logical size of an ordinary screen and with
-// the ratio's detail, never as a ratio-1 picture enlarged. A bitmap to
-// export keeps the size in pixels it was asked for.
+// The pictures the program draws for the screen: each is drawn at the
+// ratio, in the logical size of an ordinary screen and with the ratio's
+// detail, never as a ratio-1 picture enlarged. A bitmap to export keeps the
+// size in pixels it was asked for. The windows are tested on an offscreen
+// screen of ratio 2 and of 1.5 (verhaeltnis2.json, verhaeltnis15.json),
+// where a widget's origin may lie between two device pixels.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "common/balken.h"
 #include "common/bildschirmbild.h"
@@ -17,7 +19,9 @@
 #include "common/plotten.h"
 #include "devices/kennlinienbild.h"
 #include "devices/sensordatei.h"
+#include "main/datenlinie.h"
 #include "main/form1.h"
+#include "main/form1steuerelemente.h"
 #include "main/kastenfeld.h"
 #include "main/startform.h"
 #include "views/ansichten_testhilfe.h"
@@ -126,10 +130,14 @@ TEST(Bildschirmbilder, DrawnAtTheRatioNotEnlarged) {
 class Bildschirmfenster : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(qApp->devicePixelRatio(), kVerhaeltnis) << "runs on the offscreen screen of verhaeltnis2.json";
+    ASSERT_GT(v, 1) << "runs on an offscreen screen of a ratio above 1 (verhaeltnis*.json)";
   }
+  const qreal v = qApp->devicePixelRatio();
   pvtest::Ansichtenumgebung umgebung;
 };
+
+// The widget as the screen shows it, in device pixels.
+QImage gezeigt(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 TEST_F(Bildschirmfenster, TheWindowsDrawAtTheirScreensRatioAndTheExportKeepsItsPixels) {
   pvtest::Ansichtenumgebung::messungMit(50);
@@ -137,45 +145,147 @@ TEST_F(Bildschirmfenster, TheWindowsDrawAtTheirScreensRatioAndTheExportKeepsItsP
   fenster.Zeigen();
   fenster.NeuButton_Click();
   const QImage& bild = fenster.GRAF->bild();
-  EXPECT_EQ(bild.devicePixelRatio(), kVerhaeltnis);
-  EXPECT_EQ(bild.size(), fenster.GRAF->size() * kVerhaeltnis);
+  EXPECT_EQ(bild.devicePixelRatio(), v);
+  EXPECT_EQ(bild.size(), pv::geraetegroesse(fenster.GRAF->size(), v));
   umgebung.programm.eingaben.antworten = {QStringLiteral("300;200")};
   fenster.mnuGrafikExp[1]->trigger();
   EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(300, 200));
 
   pv::FormDrucken druck;
   druck.GrafikVorschauDrucken(0);
-  EXPECT_EQ(druck.vorschaubild().devicePixelRatio(), kVerhaeltnis);
+  EXPECT_EQ(druck.vorschaubild().devicePixelRatio(), v);
 
   pv::Balkenanzeige balken;
   balken.resize(200, 8);
   Tolvek::PegelZeigen(&balken, 50, u',');
-  EXPECT_EQ(balken.bild().size(), QSize(400, 16));
+  EXPECT_EQ(balken.bild().size(), pv::geraetegroesse({200, 8}, v));
 
   pv::LEDs lampe;
-  EXPECT_EQ(lampe.Bild().devicePixelRatio(), kVerhaeltnis);
+  EXPECT_EQ(lampe.Bild().devicePixelRatio(), v);
   EXPECT_EQ(lampe.size(), QSize(11, 11));
+
+  pv::StartForm start(QStringLiteral("3.1"));
+  EXPECT_EQ(start.Picture1->pixmap().devicePixelRatio(), v);
+  EXPECT_EQ(start.Picture1->pixmap().size(), pv::geraetegroesse({420, 240}, v));
+
+  pv::Form1 form;
+  ASSERT_TRUE(form.GeraetebildLaden(QStringLiteral(PELVARON_DATEN "/Waage.gif"), QStringLiteral("ZM"), {74, 54}, 108, 148));
+  const QPixmap geraet = pv::steuerelemente(form).imgGeraeteBild->pixmap();
+  EXPECT_EQ(geraet.devicePixelRatio(), v);
+  EXPECT_EQ(geraet.size(), pv::geraetegroesse({130, 100}, v));
 }
 
-// The picture box's frame and the status boxes' sunken frame are one pixel
-// wide on every side.
-TEST_F(Bildschirmfenster, FramedBoxesShowTheirFrameWholeOnEverySide) {
-  for (const auto rand : {pv::Kastenfeld::Rand::Flach, pv::Kastenfeld::Rand::Vertieft}) {
-    pv::Kastenfeld feld(rand);
-    feld.setAutoFillBackground(true);
-    feld.resize(24, 18);
-    QPalette p = feld.palette();
-    p.setColor(QPalette::Window, Qt::green);
-    feld.setPalette(p);
-    QImage bild = pv::bildschirmbild(feld.size(), kVerhaeltnis, Qt::magenta);
-    feld.render(&bild);
-    const int w = bild.width(), h = bild.height();
-    for (int i = 0; i < 2; ++i) {
-      SCOPED_TRACE(i);
-      for (const QPoint pixel : {QPoint(w / 2, i), QPoint(i, h / 2), QPoint(w / 2, h - 1 - i), QPoint(w - 1 - i, h / 2)})
-        EXPECT_NE(bild.pixelColor(pixel), QColor(Qt::green)) << pixel.x() << "," << pixel.y();
+// The sensor editor shows the characteristic as drawn at the ratio.
+TEST_F(Bildschirmfenster, TheSensorEditorShowsTheCharacteristicDrawnAtTheRatio) {
+  pv::Kennlinie& k = pv::sensorZustand().Fuehler;
+  k.X = {0, 18.52f, 100, 175.86f, 280.98f};
+  k.Y = {0, -200, 0, 200, 500};
+  const pv::GrafikEinstellungen g = pv::kennlinieGrafik(QStringLiteral("PT100"), QStringLiteral("R"), QStringLiteral("T"));
+  pv::KennlinienBild bild;
+  bild.resize(300, 220);
+  bild.zeichnen(g, u',');
+  const QImage erwartet = pv::kennlinieMalen(k, g, u',', {300, 220}, v).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(unterschiede(gezeigt(bild), erwartet), 0);
+  pv::sensorZustand().Fuehler = {};
+}
+
+// The data line's lamps touch on whole device pixels, whatever the ratio:
+// lamp i of the PC row starts 5 - i picture widths from the left, lamp i of
+// the device row i widths, right below the PC row.
+TEST_F(Bildschirmfenster, TheDataLineLampsTouchEvenly) {
+  pv::Datenlinienbild linie;
+  for (pv::LEDs* lampe : linie.messgeraetReihe()) lampe->Init(1, 1, 1, true);
+  for (pv::LEDs* lampe : linie.pcReihe()) lampe->Init(0, 0, 0, true);
+  linie.resize(linie.sizeHint());
+  const QImage bild = gezeigt(linie);
+  const QSize g = linie.pcReihe()[0]->Bild().size();
+  for (int i = 0; i < 6; ++i) {
+    for (auto [lampe, ort] : {std::pair{linie.pcReihe()[i], QPoint((5 - i) * g.width(), 0)},
+                              std::pair{linie.messgeraetReihe()[i], QPoint(i * g.width(), g.height())}}) {
+      const QImage& soll = lampe->Bild();
+      int falsch = 0;
+      for (int y = 0; y < soll.height(); ++y)
+        for (int x = 0; x < soll.width(); ++x)
+          if (qAlpha(soll.pixel(x, y)) == 255) falsch += bild.pixel(ort + QPoint(x, y)) != soll.pixel(x, y);
+      EXPECT_EQ(falsch, 0) << "lamp " << i << " at " << ort.x() << "," << ort.y();
     }
-    EXPECT_EQ(bild.pixelColor(2, h / 2), QColor(Qt::green)) << "the frame is one pixel wide";
+  }
+}
+
+// The graph area's dots are round and as large as on an ordinary screen;
+// the cross-hair and the zoom rectangle are one logical pixel wide.
+TEST_F(Bildschirmfenster, TheGraphAreaDrawsDotsAndLinesAtTheRatio) {
+  pv::GrafikBild graf;
+  graf.resize(200, 160);
+  graf.show();
+  QCoreApplication::processEvents();
+  pv::Zeichenflaeche& f = graf.flaeche();
+  f.skalieren(0, 0, 200, 160);  // values are logical pixels
+  const QColor blau(0, 0, 255);
+  f.punktWert(50, 50, blau, 9);
+  pv::Ueberlagerung u;
+  u.zeigerSichtbar = true;
+  u.zeigerV = QLineF(150, 0, 150, 160);
+  u.zeigerH = QLineF(0, 140, 200, 140);
+  u.rechteckSichtbar = true;
+  u.rechteck = QRectF(100, 20, 40, 40);
+  graf.ueberlagerungZeigen(&u);
+  const QImage bild = gezeigt(graf);
+
+  // The dot's area in device pixels, a smoothed edge pixel by its share of blue over white.
+  double flaeche = 0;
+  for (int y = int(40 * v); y < int(60 * v); ++y)
+    for (int x = int(40 * v); x < int(60 * v); ++x) flaeche += 1 - bild.pixelColor(x, y).redF();
+  EXPECT_NEAR(flaeche / (std::numbers::pi * std::pow(9 * v / 2, 2)), 1.0, 0.15);
+  // Widths in device pixels across the vertical line of the cross-hair, and
+  // across the zoom rectangle's left side where it is drawn.
+  const auto breite = [&](int y, int von, int bis, const std::function<bool(const QColor&)>& tinte) {
+    int n = 0;
+    for (int x = von; x < bis; ++x) n += tinte(bild.pixelColor(x, y));
+    return n;
+  };
+  const auto rot = [](const QColor& c) { return c == QColor(Qt::red); };
+  EXPECT_EQ(breite(int(100 * v), int(140 * v), int(160 * v), rot), pv::haarlinienbreite(v));
+  int rechteck = 0;
+  for (int y = int(25 * v); y < int(55 * v); ++y)
+    rechteck = std::max(rechteck, breite(y, int(90 * v), int(110 * v), schwarz));
+  EXPECT_EQ(rechteck, pv::haarlinienbreite(v));
+}
+
+// The picture box's frame and the status boxes' sunken frame are one
+// logical pixel wide on every side, wherever the box lies.
+TEST_F(Bildschirmfenster, FramedBoxesShowTheirFrameWholeOnEverySide) {
+  const auto fuellen = [](QWidget& w, const QColor& farbe) {
+    w.setAutoFillBackground(true);
+    QPalette p = w.palette();
+    p.setColor(QPalette::Window, farbe);
+    w.setPalette(p);
+  };
+  for (const auto rand : {pv::Kastenfeld::Rand::Flach, pv::Kastenfeld::Rand::Vertieft}) {
+    for (const QPoint ort : {QPoint(2, 2), QPoint(3, 3)}) {  // at 1.5 on and between device pixels
+      QWidget traeger;
+      fuellen(traeger, Qt::magenta);
+      traeger.resize(30, 24);
+      auto* feld = new pv::Kastenfeld(rand, &traeger);
+      fuellen(*feld, Qt::green);
+      feld->setGeometry(QRect(ort, QSize(24, 18)));
+      const QImage bild = gezeigt(traeger);
+      // The frame's device pixels on the middle row and column, from the
+      // outside to the green inside.
+      const auto rahmen = [&](QPoint p, QPoint schritt) {
+        while (bild.pixelColor(p) == QColor(Qt::magenta)) p += schritt;
+        int n = 0;
+        for (; bild.pixelColor(p) != QColor(Qt::green); p += schritt) ++n;
+        return n;
+      };
+      const int mx = int((ort.x() + 12) * v), my = int((ort.y() + 9) * v);
+      const int d = pv::haarlinienbreite(v);
+      SCOPED_TRACE(ort.x());
+      EXPECT_EQ(rahmen({mx, 0}, {0, 1}), d) << "top";
+      EXPECT_EQ(rahmen({0, my}, {1, 0}), d) << "left";
+      EXPECT_EQ(rahmen({mx, bild.height() - 1}, {0, -1}), d) << "bottom";
+      EXPECT_EQ(rahmen({bild.width() - 1, my}, {-1, 0}), d) << "right";
+    }
   }
 }
 
