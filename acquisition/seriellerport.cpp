@@ -111,7 +111,7 @@ void SeriellerPort::setPortOpen(bool offen) {
   }
   leitungenSetzen();
   // Noted for an end that cannot close the port.
-  sperrdateiMerken(sperrdatei());
+  sperrdateiMerken(sperrdatei(), Sperrart::Port);
   // What reached the port before it was opened belongs to no request and no
   // recording.
   port_.clear(QSerialPort::Input);

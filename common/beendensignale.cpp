@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/programmende.h"
 #include "common/sperrbesitzer.h"
 #include "common/uhr.h"
 
@@ -39,9 +40,6 @@ std::atomic<int64_t> ersterSignal{0};
 int64_t zwangsfristMs = 0;
 struct sigaction vorher[kSignale.size()];
 bool uebernommen[kSignale.size()];
-
-// The one mark of an end under way, read by the handler.
-std::atomic<bool> endeImGange{false};
 
 // The forced end's line: its start, made from the application's name when
 // the signals are taken over, and where the values' numbers are kept.
@@ -96,14 +94,17 @@ bool zwangsende(int nummer) {
   const int64_t jetzt = Uhren::laufzeitMsSystem();
   int64_t erster = 0;
   if (ersterSignal.compare_exchange_strong(erster, jetzt)) return false;
-  return nummer != SIGHUP && !endeImGange.load() && jetzt - erster >= zwangsfristMs;
+  return nummer != SIGHUP && !Programmende::imGange() && jetzt - erster >= zwangsfristMs;
 }
 
 void signalEmpfangen(int nummer) {
   const int fehler = errno;
   if (zwangsende(nummer)) {
+    // Only the port's lock: the program folder may lie on a file system
+    // that no longer answers, which is why the end is forced. The line
+    // comes last, once it is true.
+    eigeneSperrenEntfernen(Sperrart::Port);
     zwangsendeMelden();
-    eigeneSperrenEntfernen();
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -174,15 +175,8 @@ void Beendensignale::lesen() {
   const ssize_t n = ::read(leseende, bytes, sizeof bytes);
   if (n <= 0) return;
   // One call serves all signals read at once: the end happens only once.
-  // The end it begins marks itself under way (endeBeginnen).
   if (beenden_) beenden_();
 }
-
-bool endeBeginnen() { return !endeImGange.exchange(true); }
-
-bool endeBegonnen() { return endeImGange.load(); }
-
-void endeZuruecksetzen() { endeImGange.store(false); }
 
 void zwangsendeWerte(const int32_t* anzahl, const int32_t* gesichert) {
   werteAnzahl.store(anzahl);
@@ -196,7 +190,8 @@ void spaetestensBeenden(std::chrono::seconds frist, int status) {
   try {
     std::thread([frist, status] {
       std::this_thread::sleep_for(frist);
-      eigeneSperrenEntfernen();
+      eigeneSperrenEntfernen(Sperrart::Port);
+      eigeneSperrenEntfernen(Sperrart::Ordner);
       std::_Exit(status);
     }).detach();
   } catch (const std::system_error&) {

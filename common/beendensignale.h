@@ -19,10 +19,11 @@ namespace pv {
 // A signal the program was started with ignored (nohup) stays ignored.
 // A main thread blocked in a system call never comes to the event loop: a
 // SIGTERM or SIGINT that comes when the first signal has waited there for
-// `zwangsfrist`, and no end is under way, ends the process as the signal's
-// default action does. Before, a line on standard error says that the end
-// was forced and which values since the last save are lost (zwangsendeWerte),
-// and the lock files of this process go (eigeneSperrenEntfernen).
+// `zwangsfrist`, and no end is under way (Programmende), ends the process as
+// the signal's default action does. Before, this process's port locks go
+// (never the program folder's, which may sit on a file system that no longer
+// answers), and then a line on standard error says that the end was forced
+// and which values since the last save are lost (zwangsendeWerte).
 // One instance at a time; the destructor puts the previous handlers back.
 class Beendensignale : public QObject {
  public:
@@ -39,15 +40,6 @@ class Beendensignale : public QObject {
   bool ok_ = false;  // false when the socket pair could not be made: the
                      // signals then end the process as before
 };
-
-// Whether the program's end is under way, from where any end begins (a
-// signal's, "Ende", the session's, the display gone) before it writes
-// anything: from then on no repeated signal cuts it short. `endeBeginnen`
-// is true for the call that begins it; a program's life begins with
-// `endeZuruecksetzen`.
-bool endeBeginnen();
-bool endeBegonnen();
-void endeZuruecksetzen();
 
 // Where the program keeps the number of the measurement's values and the
 // number of them that a file holds since the last save, for the line of a

@@ -77,6 +77,7 @@ bool vergleichsname(const char* name, char* puffer, size_t groesse) {
 // The lock files noted; a path is written before the count that covers it.
 constexpr int kPlaetze = 32;
 char gemerkt[kPlaetze][PATH_MAX];
+Sperrart gemerktArt[kPlaetze];
 std::atomic<int> anzahlGemerkt{0};
 
 }  // namespace
@@ -135,7 +136,7 @@ bool sperrbesitzerLaeuft(const Sperrbesitzer& b) {
   return vergleichsname(b.name, name, sizeof name) && std::strcmp(programm, name) == 0;
 }
 
-void sperrdateiMerken(const QString& datei) {
+void sperrdateiMerken(const QString& datei, Sperrart art) {
   const QByteArray pfad = QFile::encodeName(datei);
   const int n = anzahlGemerkt.load();
   if (pfad.isEmpty() || pfad.size() >= PATH_MAX || n == kPlaetze) return;
@@ -143,14 +144,15 @@ void sperrdateiMerken(const QString& datei) {
     if (pfad == gemerkt[i]) return;
   }
   std::memcpy(gemerkt[n], pfad.constData(), pfad.size() + 1);
+  gemerktArt[n] = art;
   anzahlGemerkt.store(n + 1);
 }
 
-void eigeneSperrenEntfernen() {
+void eigeneSperrenEntfernen(Sperrart art) {
   const int n = anzahlGemerkt.load();
   const pid_t selbst = ::getpid();
   for (int i = 0; i < n; ++i) {
-    if (sperrbesitzerLesen(gemerkt[i]).pid == selbst) ::unlink(gemerkt[i]);
+    if (gemerktArt[i] == art && sperrbesitzerLesen(gemerkt[i]).pid == selbst) ::unlink(gemerkt[i]);
   }
 }
 

@@ -36,13 +36,15 @@ bool sperrbesitzerLaeuft(const Sperrbesitzer& besitzer);
 bool programmName(int64_t pid, char* puffer, size_t groesse);
 
 // The lock files this process may hold, for an end that cannot leave
-// through their owners (the deadline, a forced end). Kept by the main
-// thread: a path once noted stays noted.
-void sperrdateiMerken(const QString& datei);
-// Removes those of them whose lock names this process. Safe in a signal
-// handler. A lock released and taken by another process between the read
+// through their owners (the deadline, a forced end): a serial port's, and
+// the program folder's, which may lie on a file system that no longer
+// answers. Kept by the main thread: a path once noted stays noted.
+enum class Sperrart { Port, Ordner };
+void sperrdateiMerken(const QString& datei, Sperrart art);
+// Removes those of them of kind `art` whose lock names this process. Safe in
+// a signal handler. A lock released and taken by another process between the read
 // of its owner and the removal would go too: only ends that cannot release
 // their locks themselves come here.
-void eigeneSperrenEntfernen();
+void eigeneSperrenEntfernen(Sperrart art);
 
 }  // namespace pv

@@ -13,7 +13,6 @@
 #include "acquisition/erfassungszustand.h"
 #include "acquisition/seriellerport.h"
 #include "common/allgemein.h"
-#include "common/beendensignale.h"
 #include "common/fehlerbehandlung.h"
 #include "common/laufzeitfehler.h"
 #include "common/meldungen.h"
@@ -100,7 +99,6 @@ Programm::Programm(QStringList argumente, QLocale locale, std::function<void()> 
   verbindung_->usbLesen = [] { return zuCp1252(usbMultimeter().M3890DLesen(erfassungsmodul().zustand.LZAscii)); };
   if (!kommandozeilenDatei_.isEmpty()) kommandozeilenDatei_ = QDir::current().absoluteFilePath(kommandozeilenDatei_);
   Tolvek::zustand().hauptfenster = this;
-  endeZuruecksetzen();
 }
 
 Programm::~Programm() {
@@ -137,7 +135,7 @@ bool Programm::starten() {
 
 bool Programm::ordnerSperren() {
   sperre_ = std::make_unique<Ordnersperre>(Programmordner::pfad());
-  sperrdateiMerken(sperre_->datei());
+  sperrdateiMerken(sperre_->datei(), Sperrart::Ordner);
   // Set before the question: an end that comes meanwhile saves apart too.
   hauptmodul().Sicherungsordner = sperre_->sicherungsordner();
   if (!sperre_->weitereKopie()) return true;
@@ -283,16 +281,18 @@ void Programm::ProgrammBeenden() {
   try {
     if (beendet() || !beendenErlaubt(beendenlage(), Tolvek::meldungen())) return;
     // Told to end while its box was open: that end has written everything.
-    // Else the end is under way from here, its writing included.
-    if (!endeBeginnen()) return;
+    Programmende::Versuch versuch(ende_);
+    if (!versuch.begonnen()) return;
     einstellungenSichern();
+    versuch.gelungen(0);
     if (beenden_) beenden_();
   } catch (const std::exception& fehler) {
+    // The end failed and the program goes on; an end from outside that came
+    // meanwhile keeps its values now, before the box waits for a user.
+    versaeumtesEnde();
     Tolvek::Fehlerbehandlung(QStringLiteral("Form1 -> ProgrammBeenden"), fehler);
   }
 }
-
-bool Programm::beendet() const { return endeBegonnen(); }
 
 void Programm::OhneRueckfrageBeenden() { endeOhneMeldung(true); }
 
@@ -304,19 +304,33 @@ void Programm::SitzungSichern() {
 }
 
 void Programm::endeOhneMeldung(bool mitEinstellungen) {
-  if (!endeBeginnen()) {
+  Programmende::Versuch versuch(ende_);
+  if (!versuch.begonnen()) {
     // The end under way may wait in a box ("Ende" that could not write the
-    // settings): its event loop ends, and the end goes on from there.
+    // settings): its event loop ends, and the end goes on from there, or,
+    // where it fails, this one is owed.
+    ende_.anfragen();
     if (beenden_) beenden_();
     return;
   }
-  if (!sichernOhneMeldung([this] { aufnahme_->anhaltenOhneMeldung(); }, mitEinstellungen)) endeStatus_ = 1;
+  const bool gesichert = sichernOhneMeldung([this] { aufnahme_->anhaltenOhneMeldung(); }, mitEinstellungen);
+  versuch.gelungen(gesichert ? 0 : 1);
   if (beenden_) beenden_();
 }
 
+void Programm::versaeumtesEnde() {
+  try {
+    if (ende_.nachholen()) OhneRueckfrageBeenden();
+  } catch (const std::exception&) {
+  }
+}
+
 void Programm::ProzessendeSichern() {
-  if (endeBeginnen()) {
-    if (!sichernOhneMeldung([this] { aufnahme_->anhaltenOhneFenster(); }, true)) endeStatus_ = 1;
+  {
+    Programmende::Versuch versuch(ende_);
+    if (versuch.begonnen()) {
+      versuch.gelungen(sichernOhneMeldung([this] { aufnahme_->anhaltenOhneFenster(); }, true) ? 0 : 1);
+    }
   }
   uebergehen([&] { form1_->MSComm1->setPortOpen(false); });
   uebergehen([&] { sperre_.reset(); });

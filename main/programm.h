@@ -7,6 +7,7 @@
 
 #include "acquisition/geraeteauswahl.h"
 #include "common/hauptfenster.h"
+#include "common/programmende.h"
 #include "devices/geraetedefinition.h"
 #include "devices/geraetetabelle.h"
 #include "main/einstellungen.h"
@@ -44,7 +45,9 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   bool FormLaden();
 
   // Exit: refuses while a recording runs, asks before unsaved values are
-  // lost, writes the settings file and ends the program.
+  // lost, writes the settings file and ends the program. A run-time error
+  // on the way goes to the error handler, and the program goes on as if
+  // the exit had not been chosen.
   void ProgrammBeenden() override;
 
   // The end the system asks for (a signal, the end of the session), when no
@@ -68,12 +71,13 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   // with file work only, no widget is changed and no box shown; then the
   // port and the program folder's lock are released.
   void ProzessendeSichern();
-  // True once the program was told to end (endeBegonnen); the event loop
-  // must not start (again) then.
-  bool beendet() const;
+  // True once an end is under way or through; the event loop must not
+  // start (again) then.
+  bool beendet() const { return ende_.begonnen(); }
   // The exit code of that end: 1 when values that would have been lost
   // went to no safety file, else 0.
-  int endeStatus() const { return endeStatus_; }
+  int endeStatus() const { return ende_.status(); }
+  const Programmende& ende() const { return ende_; }
 
   Form1& form1() { return *form1_; }
   Verbindung& verbindung() { return *verbindung_; }
@@ -125,6 +129,9 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   Beendenlage beendenlage() const;
   bool einstellungenSichern();
   void endeOhneMeldung(bool mitEinstellungen);
+  // Ends at the request of another way of ending when an end it met under
+  // way failed meanwhile.
+  void versaeumtesEnde();
   // Values that would be lost go to the safety file after `anhalten` (if
   // given) has stopped a recording; false when no folder took it.
   bool sichernOhneMeldung(const std::function<void()>& anhalten, bool mitEinstellungen);
@@ -152,7 +159,7 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   QString letzteDatei_;
   bool editorOffen_ = false;
   bool einstellungenGelesen_ = false;  // the start-up has read the settings
-  int endeStatus_ = 0;
+  Programmende ende_;
 };
 
 }  // namespace pv

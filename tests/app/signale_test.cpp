@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "acquisition/portpruefung.h"
 #include "app/programmlauf.h"
 #include "common/beendensignale.h"
+#include "common/programmende.h"
 #include "common/anwendung.h"
 #include "common/eingabebox.h"
 #include "common/meldungen.h"
@@ -121,21 +123,24 @@ int blockieren(const QString& fifo, const std::string& fall) {
   QFile eigene(ordner.filePath(QStringLiteral("LCK..eigen")));
   if (!eigene.open(QIODevice::WriteOnly) || eigene.write(QByteArray::number(::getpid()) + '\n') <= 0) return 99;
   eigene.close();
-  for (const QString& sperre : {eigene.fileName(), ordner.filePath(QStringLiteral("LCK..fremd"))}) pv::sperrdateiMerken(sperre);
+  for (const QString& sperre : {eigene.fileName(), ordner.filePath(QStringLiteral("LCK..fremd"))})
+    pv::sperrdateiMerken(sperre, pv::Sperrart::Port);
   static const int32_t anzahl = 1400, gesichert = 1234;
   pv::zwangsendeWerte(&anzahl, &gesichert);
   const auto haengen = [pfad = QFile::encodeName(fifo)] { ::close(::open(pfad.constData(), O_RDONLY)); };
+  pv::Programmende ende;
+  std::optional<pv::Programmende::Versuch> versuch;
   pv::Beendensignale signale(
       [&] {
-        pv::endeBeginnen();
+        versuch.emplace(ende);
         std::puts("behandelt");
         std::fflush(stdout);
-        pv::sperrdateiMerken(ordner.filePath(QStringLiteral("LCK..fifo")));
+        pv::sperrdateiMerken(ordner.filePath(QStringLiteral("LCK..fifo")), pv::Sperrart::Port);
         pv::spaetestensBeenden(std::chrono::seconds(3), 3);
         haengen();
       },
       std::chrono::seconds(1));
-  if (fall == "ende") pv::endeBeginnen();
+  if (fall == "ende") versuch.emplace(ende);
   std::puts("bereit");
   std::fflush(stdout);
   if (fall == "behandelt") return QCoreApplication::exec();

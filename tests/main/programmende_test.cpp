@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include "acquisition/speichern.h"
@@ -184,7 +185,7 @@ TEST_F(ProgrammendeTest, EveryEndIsUnderWayBeforeItWrites) {
   for (const auto& [name, beenden] : enden) {
     starten(QStringLiteral("Fortlaufend"), kAutomatisch);
     bool imGange = false;
-    programm->vorDemSichern = [&imGange](pv::Einstellungen&) { imGange = pv::endeBegonnen(); };
+    programm->vorDemSichern = [&imGange](pv::Einstellungen&) { imGange = pv::Programmende::imGange(); };
     (programm.get()->*beenden)();
     EXPECT_TRUE(imGange) << name;
   }
@@ -197,6 +198,75 @@ TEST_F(ProgrammendeTest, AnEndWhileEndeWaitsEndsItsEventLoop) {
   programm->vorDemSichern = [this](pv::Einstellungen&) { programm->OhneRueckfrageBeenden(); };
   programm->ProgrammBeenden();
   EXPECT_EQ(beendet, 2);
+}
+
+// "Ende" that fails while it writes the settings (no memory left) is told by
+// the error handler, and the program goes on as if "Ende" had not been
+// chosen: every later end works and keeps every value. An end from outside
+// that came while the failed one was under way is taken up at once.
+TEST_F(ProgrammendeTest, AFailedEndeLeavesEveryLaterEndWorking) {
+  const struct {
+    const char* name;
+    std::function<void()> beenden;  // the later end; none: a signal while "Ende" fails
+    bool sichert;                   // it keeps the values in the safety file
+  } faelle[] = {
+      {"Ende", [this] { programm->ProgrammBeenden(); }, false},
+      {"signal", [this] { programm->OhneRueckfrageBeenden(); }, true},
+      {"display gone", [this] { programm->ProzessendeSichern(); }, true},
+      {"signal while Ende fails", {}, true},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    aufnehmen();
+    ui().StopButton->click();
+    u.meldungen.boxen.clear();
+    u.meldungen.antworten = {pv::Antwort::Ja, pv::Antwort::Ok, pv::Antwort::Ja};
+    bool scheitern = true;  // the first write of the settings only
+    programm->vorDemSichern = [&](pv::Einstellungen&) {
+      if (!std::exchange(scheitern, false)) return;
+      if (!f.beenden) programm->OhneRueckfrageBeenden();
+      throw std::bad_alloc();
+    };
+    beendet = 0;
+    programm->ProgrammBeenden();
+    ASSERT_GE(u.meldungen.boxen.size(), 2u);
+    EXPECT_TRUE(u.meldungen.boxen[1].text.contains(QStringLiteral("'Form1 -> ProgrammBeenden'")));
+    if (f.beenden) {
+      EXPECT_FALSE(programm->beendet());
+      EXPECT_EQ(beendet, 0);
+      EXPECT_EQ(u.lies(QStringLiteral("pvsave.tmp")), kAlteSicherung);
+      f.beenden();
+    }
+    EXPECT_TRUE(programm->beendet());
+    if (f.sichert) sicherungPruefen();
+    EXPECT_TRUE(u.lies(QStringLiteral("Pelvaron.ini")).contains("\r\nBezeichnung=Nachtmessung\r\n"));
+  }
+}
+
+// The session's checkpoint while an end is under way writes nothing: the
+// end keeps the values once, and says so once.
+TEST_F(ProgrammendeTest, TheSessionsCheckpointWhileAnEndIsUnderWayWritesNothing) {
+  aufnehmen();
+  QTemporaryFile fehlerausgabe;
+  ASSERT_TRUE(fehlerausgabe.open());
+  std::fflush(stderr);
+  const int vorher = ::dup(STDERR_FILENO);
+  ::dup2(fehlerausgabe.handle(), STDERR_FILENO);
+  QByteArray beiDerPruefung;
+  bool einmal = true;
+  programm->vorDemSichern = [&](pv::Einstellungen&) {
+    if (!std::exchange(einmal, false)) return;
+    QFile::remove(u.pfad(QStringLiteral("pvsave.tmp")));
+    programm->SitzungSichern();
+    beiDerPruefung = u.lies(QStringLiteral("pvsave.tmp"));
+  };
+  programm->OhneRueckfrageBeenden();
+  std::fflush(stderr);
+  ::dup2(vorher, STDERR_FILENO);
+  ::close(vorher);
+  EXPECT_TRUE(beiDerPruefung.isEmpty());
+  fehlerausgabe.seek(0);
+  EXPECT_EQ(fehlerausgabe.readAll().count("Das Programm wurde beendet"), 1);
 }
 
 }  // namespace
