@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -224,10 +225,19 @@ class Kindprogramm : public ::testing::Test {
     ASSERT_EQ(zeile(), "laeuft");
   }
 
+  // Sends `signal` to the process while it runs; false when it has ended.
+  // Never to an id of 0, which would signal this test's whole process group
+  // (ctest, the tests beside it, the shell). Until the process is waited
+  // for, its id stays its own, even once it has ended.
+  bool signalAnKind(int signal) {
+    const auto pid = static_cast<pid_t>(kind.processId());
+    return kind.state() == QProcess::Running && pid > 0 && ::kill(pid, signal) == 0;
+  }
+
   // Sends `signal` and waits until the process has taken it: two of a kind
   // pending at once are one.
   void signalSenden(int signal) {
-    ::kill(static_cast<pid_t>(kind.processId()), signal);
+    if (!signalAnKind(signal)) return;
     for (int versuch = 0; versuch < 6000; ++versuch) {
       QFile datei(QStringLiteral("/proc/%1/status").arg(kind.processId()));
       if (!datei.open(QIODevice::ReadOnly)) return;
@@ -322,7 +332,7 @@ TEST_P(SignalTest, EndsWithTheValuesInTheSafetyFileTheSettingsWrittenAndNoLockLe
   const int haelfte = kWerte / 2;
   ASSERT_TRUE(senden(1, haelfte));
   if (mitte == "HUP") {
-    ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), SIGHUP), 0);
+    ASSERT_TRUE(signalAnKind(SIGHUP));
   }
   if (mitte == "sichern") {
     kind.write("sichern\n");
@@ -333,7 +343,7 @@ TEST_P(SignalTest, EndsWithTheValuesInTheSafetyFileTheSettingsWrittenAndNoLockLe
 
   const std::map<std::string, int> signale{{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}};
   if (signale.count(ende)) {
-    ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), signale.at(ende)), 0);
+    ASSERT_TRUE(signalAnKind(signale.at(ende)));
   } else if (ende == "TERM2") {
     // Two signals 50 ms apart while the main thread is held: the second is
     // no reason to cut the end short.
@@ -414,7 +424,7 @@ TEST_F(Kindprogramm, ASafetyFileItsFolderDoesNotTakeGoesToAFallbackFolder) {
     // Where the values go nowhere, code stays busy after the end: the
     // deadline that ends the process then keeps the exit code too.
     if (f.gemeinsam) {
-      ASSERT_EQ(::kill(static_cast<pid_t>(kind.processId()), SIGTERM), 0);
+      ASSERT_TRUE(signalAnKind(SIGTERM));
     } else {
       kind.write("beschaeftigt\n");
     }
@@ -496,6 +506,42 @@ TEST_F(Kindprogramm, ARepeatedSignalEndsAProcessBlockedBeforeItsEndIsUnderWay) {
     EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("LCK..eigen"))), fall == "ende");
     EXPECT_TRUE(QFileInfo::exists(u.pfad(QStringLiteral("LCK..fremd"))));
   }
+}
+
+// The program's own wiring: with its main thread held in a system call, a
+// second SIGTERM 8 s after the first leaves it running, one 10 s after ends
+// it. The line says which values since the session's checkpoint are lost;
+// the port's lock goes, the program folder's is left to the next start.
+TEST_F(Kindprogramm, TheProgramIsForcedToEndOnlyTenSecondsAfterTheFirstSignal) {
+  kind.setProcessChannelMode(QProcess::SeparateChannels);
+  einrichten(u.pfad());
+  starten(u.pfad(), {});
+  ASSERT_TRUE(senden(1, 14));
+  kind.write("sichern\n");
+  ASSERT_EQ(zeile(), "gesichert");
+  ASSERT_TRUE(senden(15, kWerte));
+  kind.write("warten\n");
+  ASSERT_EQ(zeile(), "wartet");
+  const QString portsperre = pv::sperrdateiPfad(pty.slave());
+  ASSERT_TRUE(QFileInfo::exists(portsperre));
+
+  signalSenden(SIGTERM);
+  QElapsedTimer seitDemErsten;
+  seitDemErsten.start();
+  QThread::msleep(8000);
+  signalSenden(SIGTERM);
+  EXPECT_FALSE(kind.waitForFinished(1000));
+  QThread::msleep(std::max<qint64>(0, 10500 - seitDemErsten.elapsed()));
+  signalSenden(SIGTERM);
+  ASSERT_TRUE(kind.waitForFinished(20000)) << "still running";
+  EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(kind.exitCode(), SIGTERM);
+  const QByteArray fehler = kind.readAllStandardError();
+  EXPECT_TRUE(fehler.endsWith("Pelvaron: Das Programm reagierte nicht und wurde durch ein zweites Signal "
+                              "zwangsweise beendet; die Messwerte 15 bis 29 seit der letzten Sicherung sind verloren.\n"))
+      << fehler.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(portsperre));
+  EXPECT_TRUE(QFileInfo::exists(u.pfad(pv::kSperrdatei)));
 }
 
 }  // namespace
