@@ -23,8 +23,10 @@ run: configure
 	@cmake --build $(BUILD) --target pelvaron programmdaten
 	@$(BUILD)/programm/pelvaron
 
+# Skipped tests are listed at the end with what they need (root, a tool).
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc); status=$$?; \
+	  bash $(CURDIR)/scripts/uebersprungene_tests.sh .; exit $$status
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELVARON_TESTS=OFF -DPELVARON_BENCH=ON >/dev/null

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
@@ -120,9 +121,25 @@ class Programmordnerplaetze {
   QList<Seitenort> neu_;  // the places added, taken away again at the end
 };
 
+// The file types for a dialog that shows each without the patterns Qt
+// reads from its end. A type whose name names its files itself, "Alle
+// Bilddateien (*.gif;*.jpg;*.bmp) (*.gif *.jpg *.bmp)", shows that name;
+// any other shows its whole text, patterns included, as given.
+QStringList dateitypen(const QString& filter) {
+  static const QRegularExpression mitMustern(QStringLiteral("^(.*)\\(([^()]*)\\)$"));
+  QStringList typen = filter.split(QStringLiteral(";;"));
+  for (QString& typ : typen) {
+    const QRegularExpressionMatch m = mitMustern.match(typ);
+    if (m.hasMatch() && m.captured(1).trimmed().endsWith(u')')) continue;
+    typ += QStringLiteral(" (%1)").arg(m.hasMatch() ? m.captured(2) : typ);
+  }
+  return typen;
+}
+
 QString zeigen(QFileDialog& dialog, const QString& start, const QString& filter) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(dateitypen(filter));
   dialog.setDirectory(start);
   const Programmordnerplaetze plaetze(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "common/bildschirmbild.h"
+#include "common/fensterplatz.h"
 
 namespace pv {
 
@@ -39,7 +40,8 @@ QPixmap startbild(int breite, qreal verhaeltnis) {
   return bild;
 }
 
-StartForm::StartForm(const QString& version, QWidget* parent) : QWidget(parent, Qt::Window) {
+StartForm::StartForm(const QString& version, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setWindowTitle(QStringLiteral("Pelvaron"));
   Picture1 = new QLabel(this);
   Picture1->setPixmap(startbild(420, devicePixelRatioF()));
@@ -60,6 +62,7 @@ StartForm::StartForm(const QString& version, QWidget* parent) : QWidget(parent, 
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label2->setCursor(Qt::PointingHandCursor);
   Label2->installEventFilter(this);
+  Tolvek::FensterEinpassen(*this, Tolvek::Fensterplatz::Mitte);
 }
 
 void StartForm::keyPressEvent(QKeyEvent* ereignis) {

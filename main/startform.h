@@ -14,8 +14,9 @@ QPixmap startbild(int breite, qreal verhaeltnis);
 
 // The splash window shown while the program starts: a picture, the version
 // and "Programm wird initialisiert...". Esc or a click on "Abbrechen" ends
-// the program at once. An ordinary top-level window, so that message boxes
-// of the start-up stay above it.
+// the program at once. A window without a frame, centred on the screen;
+// an ordinary top-level window all the same, so that it takes the keyboard
+// (Esc) and message boxes of the start-up stay above it.
 class StartForm : public QWidget {
   Q_OBJECT
 

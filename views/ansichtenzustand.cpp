@@ -13,11 +13,11 @@ Ansichtenzustand& ansichtenzustand() {
   return zustand;
 }
 
-QString grafikexportDatei(QWidget* eltern, const QString& titel, const QString& vorschlag, const QString& filter,
-                          const QString& endung) {
-  QString& gemerkt = ansichtenzustand().OrdnerGrafikexport;
+QString exportDatei(Dateiauswahl& auswahl, QWidget* eltern, Exportart art, const QString& titel,
+                    const QString& vorschlag, const QString& filter, const QString& endung) {
+  QString& gemerkt = ansichtenzustand().Exportordner[static_cast<std::size_t>(art)];
   QString ordner = gemerkt.isEmpty() ? hauptmodul().einstellungen.OrdnerMessungen : gemerkt;
-  const QString datei = dateiauswahl().dateiZumSchreiben(eltern, titel, ordner, vorschlag, filter, endung);
+  const QString datei = auswahl.dateiZumSchreiben(eltern, titel, ordner, vorschlag, filter, endung);
   // Not the program folder, which the dialogs never remember.
   if (!datei.isEmpty() && ordner == QFileInfo(datei).absolutePath()) gemerkt = ordner;
   return datei;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
+
 #include "common/plotten.h"
 #include "main/einstellungen.h"
 
 class QWidget;
 
 namespace pv {
+
+class Dateiauswahl;
 
 // The shared state of the views for the whole run.
 struct Ansichtenzustand {
@@ -19,18 +23,23 @@ struct Ansichtenzustand {
   // The large display's value font before the digital font was chosen,
   // given back when it is cleared; kept while the display is closed.
   QString SchriftartAlt;
-  // The folder chosen last in the graph's bitmap or PDF export; empty
-  // until then. Not kept in the settings.
-  QString OrdnerGrafikexport;
+  // The folder chosen last in each kind of export (Exportart); empty until
+  // then. Not kept in the settings.
+  std::array<QString, 4> Exportordner;
 };
 
 Ansichtenzustand& ansichtenzustand();
 
-// Asks for the file of a bitmap or PDF export of the graph (see
-// Dateiauswahl::dateiZumSchreiben). The dialog starts in the folder chosen
-// last in one of them, else where the measurements are.
-QString grafikexportDatei(QWidget* eltern, const QString& titel, const QString& vorschlag, const QString& filter,
-                          const QString& endung);
+// The exports that write a file of their own kind, each remembering the
+// folder it wrote into last.
+enum class Exportart { Text, Tabellenkalkulation, Bitmap, Pdf };
+
+// Asks through `auswahl` for the file of an export of the kind `art` (see
+// Dateiauswahl::dateiZumSchreiben). The dialog starts in the folder that
+// kind of export chose last, else where the measurements are; the folder
+// chosen is remembered for that kind only.
+QString exportDatei(Dateiauswahl& auswahl, QWidget* eltern, Exportart art, const QString& titel,
+                    const QString& vorschlag, const QString& filter, const QString& endung);
 inline GrafikEinstellungen& grafikParameter() { return ansichtenzustand().GrafikParameter; }
 
 // Fills GrafikParameter from the settings: the graph's stored fields, the

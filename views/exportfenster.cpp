@@ -206,6 +206,16 @@ void ExportFenster::OKButton_Click() {
     }
     bereich = *p.bereich;
   }
+  if (datei) {
+    if (const std::optional<Ablehnung> a = trennzeichenPruefen(dezimalzeichen(), gewaehltesTrennzeichen())) {
+      ablehnungZeigen(*a);
+      (trennzeichenwahl() == Trennzeichenwahl::Anderes ? static_cast<QWidget*>(txtTrennzeichen)
+                                                       : comboDezimalzeichen)
+          ->setFocus();
+      Topmost(false);
+      return;
+    }
+  }
   VonIndex = bereich.von;
   BisIndex = bereich.bis;
   try {
@@ -222,7 +232,7 @@ void ExportFenster::OKButton_Click() {
 void ExportFenster::dateiExport(const Bereich& bereich) {
   const Hauptmodul& h = hauptmodul();
   const QString pfad =
-      dateiErfragen(QStringLiteral("Textdatei (*.txt);;Textdatei (*.dat)"), QStringLiteral("txt"));
+      dateiErfragen(Exportart::Text, QStringLiteral("Textdatei (*.txt);;Textdatei (*.dat)"), QStringLiteral("txt"));
   if (pfad.isEmpty()) {  // cancelled: nothing written, the dialog stays
     Topmost(false);
     return;
@@ -230,7 +240,7 @@ void ExportFenster::dateiExport(const Bereich& bereich) {
 
   ExportOptionen o;
   static_cast<Exportformat&>(o) = exportformat(bereich);
-  o.trennzeichen = trennzeichen(trennzeichenwahl(), txtTrennzeichen->text());
+  o.trennzeichen = gewaehltesTrennzeichen();
   TextExportLauf lauf(h.messdaten, aktuelleMessbeschreibung(), o);
 
   laufen(lauf, bereich);
@@ -248,7 +258,8 @@ void ExportFenster::tabellenkalkulationExport(const Bereich& bereich) {
   }
   const Hauptmodul& h = hauptmodul();
   const Einstellungen& e = h.einstellungen;
-  const QString pfad = dateiErfragen(QStringLiteral("Excel-Arbeitsmappe (*.xlsx)"), QStringLiteral("xlsx"));
+  const QString pfad = dateiErfragen(Exportart::Tabellenkalkulation, QStringLiteral("Excel-Arbeitsmappe (*.xlsx)"),
+                                     QStringLiteral("xlsx"));
   if (pfad.isEmpty()) {  // cancelled: nothing written, the dialog stays
     Topmost(false);
     return;
@@ -313,15 +324,10 @@ void ExportFenster::normalesEnde() {
   entladenAusfuehren();
 }
 
-QString ExportFenster::dateiErfragen(const QString& filter, const QString& endung) {
-  const Hauptmodul& h = hauptmodul();
-  const QString vorschlag =
-      h.messdaten.Messung.isEmpty() ? QStringLiteral("Messung1") : h.messdaten.Messung;
-  Dateiauswahl& auswahl = auswahl_ ? *auswahl_ : dateiauswahl();
-  // Starts where the measurements are; the folder chosen here is not
-  // remembered for them.
-  QString ordner = h.einstellungen.OrdnerMessungen;
-  return auswahl.dateiZumSchreiben(this, QStringLiteral("Export"), ordner, vorschlag, filter, endung);
+QString ExportFenster::dateiErfragen(Exportart art, const QString& filter, const QString& endung) {
+  const QString name = hauptmodul().messdaten.Messung;
+  return exportDatei(auswahl_ ? *auswahl_ : dateiauswahl(), this, art, QStringLiteral("Export"),
+                     name.isEmpty() ? QStringLiteral("Messung1") : name, filter, endung);
 }
 
 Exportformat ExportFenster::exportformat(const Bereich& bereich) const {
@@ -329,8 +335,7 @@ Exportformat ExportFenster::exportformat(const Bereich& bereich) const {
   const Einstellungen& e = h.einstellungen;
   Exportformat f;
   f.bereich = bereich;
-  const QString gewaehlt = comboDezimalzeichen->currentText();
-  f.dezimalzeichen = gewaehlt.isEmpty() ? h.Dezimaltrennzeichen : gewaehlt.at(0);
+  f.dezimalzeichen = dezimalzeichen();
   f.systemDezimalzeichen = h.Dezimaltrennzeichen;
   f.xCode = e.XZahlenformatnummer;
   f.xNachkommastellen = e.XNachkommastellen;
@@ -338,6 +343,15 @@ Exportformat ExportFenster::exportformat(const Bereich& bereich) const {
   f.yNachkommastellen = e.YNachkommastellen;
   f.messStart = Tolvek::zustand().MessStartDatumZeit;
   return f;
+}
+
+QChar ExportFenster::dezimalzeichen() const {
+  const QString gewaehlt = comboDezimalzeichen->currentText();
+  return gewaehlt.isEmpty() ? hauptmodul().Dezimaltrennzeichen : gewaehlt.at(0);
+}
+
+QString ExportFenster::gewaehltesTrennzeichen() const {
+  return trennzeichen(trennzeichenwahl(), txtTrennzeichen->text());
 }
 
 void ExportFenster::fortschrittZeigen(int32_t prozent) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "views/ansichtenzustand.h"
 #include "views/textexport.h"
 
 class QComboBox;
@@ -110,12 +111,15 @@ class ExportFenster : public QDialog {
   void normalesEnde();
   // A file that could not be written: said, released, the dialog stays.
   void schreibfehler(const QString& pfad);
-  QString dateiErfragen(const QString& filter, const QString& endung);
+  QString dateiErfragen(Exportart art, const QString& filter, const QString& endung);
   // The range, the chosen decimal sign and the number formats.
   Exportformat exportformat(const Bereich& bereich) const;
   void fortschrittZeigen(int32_t prozent);
   void entladenAusfuehren();
   Trennzeichenwahl trennzeichenwahl() const;
+  // The decimal sign and the separator the file is to have.
+  QChar dezimalzeichen() const;
+  QString gewaehltesTrennzeichen() const;
 
   Dateiauswahl* auswahl_ = nullptr;
   const TabellenFenster* tabelle_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "common/dateiauswahl.h"
 #include "common/eingabebox.h"
 #include "common/fehlerbehandlung.h"
 #include "common/laufzeitfehler.h"
@@ -237,9 +238,9 @@ void FormGRAFIK::mnuGrafikExp_Click(int16_t Index) {
     QApplication::clipboard()->setImage(picExport.bild());
     return;
   }
-  const QString datei = grafikexportDatei(this, QStringLiteral("Grafik als Bitmap speichern"),
-                                          basis + QStringLiteral(".BMP"), QStringLiteral("Bitmapdatei (*.BMP)"),
-                                          QStringLiteral("BMP"));
+  const QString datei =
+      exportDatei(dateiauswahl(), this, Exportart::Bitmap, QStringLiteral("Grafik als Bitmap speichern"),
+                  basis + QStringLiteral(".BMP"), QStringLiteral("Bitmapdatei (*.BMP)"), QStringLiteral("BMP"));
   if (datei.isEmpty()) return;
   // Encoded first and written through the file functions, so that a file
   // that cannot be written whole keeps what it held.

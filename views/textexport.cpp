@@ -154,6 +154,15 @@ Ablehnung keineMesswerteZumExport() {
   return {QStringLiteral("Es liegen keine Meßwerte vor!"), Eingabefeld::Keins, Symbol::Kritisch, QString()};
 }
 
+std::optional<Ablehnung> trennzeichenPruefen(QChar dezimalzeichen, const QString& trennzeichen) {
+  if (trennzeichen != QString(dezimalzeichen)) return std::nullopt;
+  return Ablehnung{QStringLiteral("Dezimalzeichen und Trennzeichen dürfen nicht gleich sein: Mit '%1' als beidem "
+                                  "ließen sich die Zahlen in der Datei nicht mehr auseinanderhalten.\r\n"
+                                  "Bitte wählen Sie ein anderes Dezimalzeichen oder Trennzeichen.")
+                       .arg(dezimalzeichen),
+                   Eingabefeld::Keins, Symbol::Ausruf};
+}
+
 ExportVorgaben exportVorgaben(int32_t m, const std::optional<TabellenFelder>& tabelle, QChar dezimaltrennzeichen) {
   ExportVorgaben v;
   if (!tabelle) {

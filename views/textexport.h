@@ -100,6 +100,11 @@ Bereichspruefung exportbereichPruefen(const QString& von, const QString& bis, co
 // The message when there is nothing to export.
 Ablehnung keineMesswerteZumExport();
 
+// A text file whose separator is its decimal sign cannot be read back
+// ("1,0,5" is one, two or three numbers): such a pair is refused, with the
+// message that says why. Nothing for any other pair.
+std::optional<Ablehnung> trennzeichenPruefen(QChar dezimalzeichen, const QString& trennzeichen);
+
 // The table window's range fields, when it is open.
 struct TabellenFelder {
   QString von;

@@ -16,7 +16,7 @@ bool deutschesGebietsschema = false;
 // printf-style writers (the spreadsheet library) keep writing "." into
 // files, while the program's own texts show the user's decimal comma.
 TEST(Anwendung, CLibraryNumbersStayPlainWhileTheUsersCommaIsShown) {
-  if (!deutschesGebietsschema) GTEST_SKIP() << "German locale not installed";
+  if (!deutschesGebietsschema) GTEST_SKIP() << "needs the German locale de_DE.UTF-8";
   char text[16];
   std::snprintf(text, sizeof text, "%.1f", 20.1);
   EXPECT_STREQ(text, "20.1");

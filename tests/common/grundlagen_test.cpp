@@ -316,7 +316,7 @@ namespace {
 // conversions must not follow the C library's locale at all.
 TEST(Zahlen, ConversionsIgnoreTheCLibraryLocale) {
   const std::string vorher = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "German locale not installed";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "needs the German locale de_DE.UTF-8";
   const double gelesen = pv::val(u"1.5");
   const auto komma = pv::zahlLesen(u"0,5", u',');
   const QString text = pv::singleText(0.5f, u',');

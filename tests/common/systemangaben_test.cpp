@@ -117,7 +117,8 @@ TEST(Uhren, TheRunningClockIsTheBootClock) {
   int status = 0;
   ASSERT_EQ(waitpid(kind, &status, 0), kind);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == kKeinNamensraum) GTEST_SKIP() << "no time namespace may be made here (needs root and Linux 5.6)";
+  if (WEXITSTATUS(status) == kKeinNamensraum)
+    GTEST_SKIP() << "needs root and Linux 5.6 or later to make a time namespace";
   EXPECT_EQ(WEXITSTATUS(status), kGleich);
 }
 

@@ -32,6 +32,7 @@
 #include "main/hauptzustand.h"
 #include "main/messdatei.h"
 #include "main/programm.h"
+#include "main/startform.h"
 #include "main/werkseinstellungen.h"
 #include "support/pseudoterminal.h"
 #include "support/testhilfe.h"
@@ -223,6 +224,38 @@ TEST_F(Fensterrahmen, AWindowLeftOffTheScreenIsBackOnTheWorkAreaWhenShownAgain) 
   grafik->close();
   ASSERT_TRUE(pvtest::warteBis([&] { return !grafik->windowHandle()->isExposed(); }, 5000));
   pruefen("graph, opened again", [&] { f.MGrafik->trigger(); }, {.deckt = true});
+}
+
+// The splash window shows as a splash: no frame around it, centred on the
+// work area, also where another program's window is (the window manager
+// would place it beside that).
+TEST(Startfenster, HasNoFrameAndIsCentredOnTheWorkArea) {
+  Tolvek::X11RahmenmeldungenSetzen();
+  const QRect bereich = arbeitsbereich();
+  ASSERT_FALSE(bereich.isEmpty());
+  QWidget anderes;
+  anderes.resize(600, 400);
+  anderes.show();
+  ASSERT_TRUE(pvtest::warteBis([&] { return rahmen(anderes.winId()).has_value(); }, 5000));
+  const qreal skala = qGuiApp->devicePixelRatio();
+  const int abweichung = int(std::ceil(skala));
+  pv::StartForm start(QStringLiteral("3.1"));
+  start.show();
+  const QSize innen = (QSizeF(start.size()) * skala).toSize();
+  std::optional<QRect> r;
+  QElapsedTimer seitAbfrage;
+  const auto nahe = [abweichung](int a, int b) { return std::abs(a - b) <= abweichung; };
+  const bool passt = pvtest::warteBis(
+      [&] {
+        if (seitAbfrage.isValid() && seitAbfrage.elapsed() < 40) return false;
+        seitAbfrage.start();
+        r = rahmen(start.winId());
+        return r && nahe(r->width(), innen.width()) && nahe(r->height(), innen.height()) &&
+               nahe(r->center().x(), bereich.center().x()) && nahe(r->center().y(), bereich.center().y());
+      },
+      5000);
+  EXPECT_TRUE(passt) << "frame " << text(r).toStdString() << " of a window " << innen.width() << "x"
+                     << innen.height() << " on the work area " << text(bereich).toStdString();
 }
 
 // A window manager that takes over, or changes what it supports, says so on

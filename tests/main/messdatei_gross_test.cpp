@@ -43,7 +43,7 @@ TEST(MessdateiLesen, FilesFarLargerThanMemoryAreDecidedFromTheirStart) {
     pvtest::Programmumgebung u;
     const QString pfad = u.pfad(QStringLiteral("gross.MES"));
     u.schreibe(QStringLiteral("gross.MES"), f.anfang);
-    if (!QFile::resize(pfad, qint64(1) << 40)) GTEST_SKIP() << "no sparse 1 TiB file here";
+    if (!QFile::resize(pfad, qint64(1) << 40)) GTEST_SKIP() << "needs a file system that takes a sparse file of 1 TiB";
     const pv::Leseergebnis e = pv::messdateiLesen(pfad, false);
     EXPECT_EQ(e.status, f.status) << e.Schritt.toStdString() << " " << e.fehlertext.toStdString();
     EXPECT_EQ(e.Schritt, f.schritt);
@@ -107,7 +107,8 @@ TEST(MessdateiLesen, ACountBeyondTheMemoryAtHandIsRefusedUnread) {
     QFile datei(u.pfad(QStringLiteral("gross.MES")));
     ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
     datei.write(Roh().leereTexte(8).i32(f.anzahl).b);
-    if (!datei.resize(datei.pos() + 8 * (qint64(f.anzahl) + 1))) GTEST_SKIP() << "no sparse file here";
+    if (!datei.resize(datei.pos() + 8 * (qint64(f.anzahl) + 1)))
+      GTEST_SKIP() << "needs a file system that takes sparse files";
     ASSERT_TRUE(datei.seek(0));
     const pv::Leseergebnis e = pv::messdateiAuswerten(datei, f.speicher);
     EXPECT_EQ(e.gelesen(), f.gelesen);
@@ -125,12 +126,13 @@ TEST(MessdateiLesen, ACountBeyondTheMemoryAtHandIsRefusedUnread) {
 TEST(MessdateiLesen, TheProcessLimitsBoundAnOrdinaryOpening) {
   constexpr int32_t kAnzahl = 300'000'000;
   if (pv::nutzbarerSpeicher() <= uint64_t(kAnzahl) * 16)
-    GTEST_SKIP() << "the machine alone has no room";
+    GTEST_SKIP() << "needs more than 4.8 GB of free memory";
   pvtest::Programmumgebung u;
   QFile datei(u.pfad(QStringLiteral("gross.MES")));
   ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
   datei.write(Roh().leereTexte(8).i32(kAnzahl).b);
-  if (!datei.resize(datei.pos() + 8 * (qint64(kAnzahl) + 1))) GTEST_SKIP() << "no sparse file here";
+  if (!datei.resize(datei.pos() + 8 * (qint64(kAnzahl) + 1)))
+    GTEST_SKIP() << "needs a file system that takes sparse files";
   datei.close();
   for (const int art : {RLIMIT_AS, RLIMIT_DATA}) {
     SCOPED_TRACE(art == RLIMIT_AS ? "RLIMIT_AS" : "RLIMIT_DATA");

@@ -111,7 +111,8 @@ TEST(KleinesDateisystem, WithoutTheRightToMountSaysWhyItSkips) {
     ASSERT_EQ(::seteuid(0), 0);
   }
   EXPECT_FALSE(platte->bereit());
-  EXPECT_TRUE(platte->grund().startsWith(QStringLiteral("cannot mount a small tmpfs: "))) << platte->grund().toStdString();
+  EXPECT_TRUE(platte->grund().startsWith(QStringLiteral("needs root to mount a small tmpfs")))
+      << platte->grund().toStdString();
 }
 
 }  // namespace

@@ -307,12 +307,13 @@ TEST_F(Drucken, ASystemPrinterChosenAfterAPdfPrintsNoLongerIntoThatFile) {
   EXPECT_EQ(dialog.drucker().outputFileName(), QString());
 }
 
-// The graph's PDF and bitmap exports start in the folder chosen last in
-// either, else where the measurements are. A file put into the program
-// folder is not remembered; the measurements' folder stays as it was.
-TEST_F(Drucken, TheGraphExportsStartInTheFolderChosenLastInEither) {
+// The graph's PDF and bitmap exports each start in the folder they chose
+// last, not in the other's, else where the measurements are. A file put
+// into the program folder is not remembered; the measurements' folder
+// stays as it was.
+TEST_F(Drucken, TheGraphExportsEachStartInTheFolderTheyChoseLast) {
   kleineGrafik();
-  QTemporaryDir messungen, bilder;
+  QTemporaryDir messungen, bilder, andere;
   pv::hauptmodul().einstellungen.OrdnerMessungen = messungen.path();
   pv::FormGRAFIK grafik;
   grafik.Zeigen();
@@ -332,8 +333,10 @@ TEST_F(Drucken, TheGraphExportsStartInTheFolderChosenLastInEither) {
     std::function<void()> exportieren;
     QString datei, start;
   } schritte[] = {{pdf, umgebung.programm.pfad(QStringLiteral("a.pdf")), messungen.path()},
-                  {bitmap, bilder.filePath(QStringLiteral("b.BMP")), messungen.path()},
-                  {pdf, bilder.filePath(QStringLiteral("c.pdf")), bilder.path()}};
+                  {bitmap, andere.filePath(QStringLiteral("b.BMP")), bilder.path()},
+                  {pdf, bilder.filePath(QStringLiteral("c.pdf")), messungen.path()},
+                  {bitmap, messungen.filePath(QStringLiteral("d.BMP")), andere.path()},
+                  {pdf, messungen.filePath(QStringLiteral("e.pdf")), bilder.path()}};
   for (const auto& schritt : schritte) {
     auswahl.antwort = schritt.datei;
     schritt.exportieren();

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ansichten_testhilfe.h"
 #include "common/cp1252.h"
 #include "common/textdatei.h"
 #include "common/dateiauswahl.h"
+#include "common/programmordner.h"
 #include "views/exportfenster.h"
 #include "views/tabellenfenster.h"
 
@@ -45,6 +47,8 @@ class ExportFensterTest : public ::testing::Test {
     pv::hauptmodul().einstellungen.OrdnerMessungen = QDir::tempPath();
     auswahl.antwort = umgebung.programm.pfad(QStringLiteral("export.txt"));
   }
+
+  ~ExportFensterTest() override { pv::ansichtenzustand() = pv::Ansichtenzustand{}; }
 
   QByteArray geschrieben() const { return umgebung.programm.lies(QStringLiteral("export.txt")); }
   QList<QByteArray> datenzeilen() const {
@@ -99,6 +103,66 @@ TEST_F(ExportFensterTest, ARangeIsCheckedAndThinnedByTheStep) {
   f.OKButton_Click();
   EXPECT_EQ(datenzeilen(), (QList<QByteArray>{"1\t0,00\t10,000", "3\t1,00\t30,000", "5\t2,00\t50,000"}));
   EXPECT_TRUE(f.entladen());
+}
+
+// "," as decimal sign with "Komma" (or "." typed as "Anderes") would write
+// rows nobody can split again: refused before the file is asked for.
+TEST_F(ExportFensterTest, ADecimalSignThatIsAlsoTheSeparatorIsRefused) {
+  pv::ExportFenster f(QStringLiteral("Datei"), nullptr, nullptr, &auswahl);
+  f.comboDezimalzeichen->setCurrentIndex(0);
+  f.optTrennzeichen[2]->setChecked(true);
+  f.OKButton_Click();
+  ASSERT_EQ(boxen().size(), 1u);
+  EXPECT_TRUE(boxen()[0].text.startsWith(QStringLiteral("Dezimalzeichen und Trennzeichen dürfen nicht gleich sein")));
+  EXPECT_EQ(auswahl.aufrufe, 0);
+  EXPECT_FALSE(f.entladen());
+
+  f.comboDezimalzeichen->setCurrentIndex(1);
+  f.optTrennzeichen[4]->setChecked(true);
+  f.txtTrennzeichen->setText(QStringLiteral("."));
+  f.OKButton_Click();
+  EXPECT_EQ(boxen().size(), 2u);
+  EXPECT_EQ(auswahl.aufrufe, 0);
+
+  f.optTrennzeichen[2]->setChecked(true);
+  f.OKButton_Click();
+  EXPECT_EQ(datenzeilen().first(), QByteArray("1,0.00,10.000"));
+  EXPECT_TRUE(f.entladen());
+}
+
+// After an export into a folder, the next text export starts there; the
+// spreadsheet export keeps its own folder.
+TEST_F(ExportFensterTest, TheTextExportStartsWhereItWroteLast) {
+  QTemporaryDir a;
+  auswahl.antwort = a.filePath(QStringLiteral("export.txt"));
+  pv::ExportFenster(QStringLiteral("Datei"), nullptr, nullptr, &auswahl).OKButton_Click();
+  EXPECT_EQ(auswahl.ordner, QDir::tempPath());
+  auswahl.antwort.clear();
+  pv::ExportFenster(QStringLiteral("Datei"), nullptr, nullptr, &auswahl).OKButton_Click();
+  EXPECT_EQ(auswahl.ordner, a.path());
+  pv::ExportFenster(QStringLiteral("Excel"), nullptr, nullptr, &auswahl).OKButton_Click();
+  EXPECT_EQ(auswahl.ordner, QDir::tempPath());
+}
+
+// Without a folder of measurements, or with one in the program folder
+// (hidden from the user), the text export starts in the documents folder.
+TEST_F(ExportFensterTest, WithoutAFolderOfMeasurementsTheTextExportStartsInTheDocuments) {
+  QTemporaryDir heim;
+  const QByteArray vorher = qgetenv("HOME");
+  qputenv("HOME", heim.path().toLocal8Bit());
+  const QString dokumente = heim.filePath(QStringLiteral("Documents"));
+  ASSERT_TRUE(QDir().mkpath(dokumente));
+  const QString programm = pv::Programmordner::pfad();
+  ASSERT_TRUE(QDir().mkpath(programm + QStringLiteral("/Messungen")));
+  auswahl.antwort.clear();
+  for (const QString& ordner : {QString(), heim.filePath(QStringLiteral("weg")), programm,
+                                programm + QStringLiteral("/Messungen")}) {
+    SCOPED_TRACE(ordner.toStdString());
+    pv::hauptmodul().einstellungen.OrdnerMessungen = ordner;
+    pv::ExportFenster(QStringLiteral("Datei"), nullptr, nullptr, &auswahl).OKButton_Click();
+    EXPECT_EQ(auswahl.ordner, dokumente);
+  }
+  qputenv("HOME", vorher);
 }
 
 TEST_F(ExportFensterTest, CancellingTheSaveDialogWritesNothingAndKeepsTheDialog) {
@@ -214,6 +278,31 @@ TEST_F(ExportFensterTest, TooManyValuesForASheetNameTheStepAndKeepTheDialog) {
                                             "Setzen Sie dazu die Schrittweite mindestens auf 2"));
   EXPECT_EQ(auswahl.aufrufe, 0);
   EXPECT_FALSE(f.entladen());
+}
+
+}  // namespace
+
+namespace {
+
+// Each kind of export starts in the folder it wrote into last, not in the
+// one another kind chose.
+TEST(Exportordner, EachKindOfExportRemembersItsOwnFolder) {
+  pvtest::Programmumgebung umgebung;
+  pv::hauptmodul().einstellungen.OrdnerMessungen = QDir::tempPath();
+  const pv::Exportart arten[] = {pv::Exportart::Text, pv::Exportart::Tabellenkalkulation, pv::Exportart::Bitmap,
+                                 pv::Exportart::Pdf};
+  QTemporaryDir ordner[4];
+  pvtest::FakeDateiauswahl auswahl;
+  for (int i = 0; i < 4; ++i) {
+    auswahl.antwort = ordner[i].filePath(QStringLiteral("datei"));
+    pv::exportDatei(auswahl, nullptr, arten[i], {}, {}, {}, {});
+    auswahl.antwort.clear();
+    for (int j = 0; j < 4; ++j) pv::exportDatei(auswahl, nullptr, arten[j], {}, {}, {}, {});
+    for (int j = 0; j < 4; ++j)
+      EXPECT_EQ(auswahl.gestartetIn[auswahl.gestartetIn.size() - 4 + j], j <= i ? ordner[j].path() : QDir::tempPath())
+          << "after kind " << i << ", kind " << j;
+  }
+  pv::ansichtenzustand() = pv::Ansichtenzustand{};
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ Tabellenzelle erwartet(Tabellenzelle z) {
 // Under a German user's locale, as the program runs for one.
 TEST(Tabellenkalkulation, TheFixtureMeasurementReadsBackFromTheSheet) {
   const pvtest::DeutschesGebietsschema deutsch;
-  if (!deutsch.gesetzt()) GTEST_SKIP() << "German locale not installed";
+  if (!deutsch.gesetzt()) GTEST_SKIP() << "needs the German locale de_DE.UTF-8";
   pvtest::Programmumgebung umgebung;
   pv::Messdaten d;
   pv::Messtexte texte;

@@ -63,7 +63,7 @@ TEST(TextExport, FilesMatchTheStoredOnesByteForByte) {
   const Fall faelle[] = {
       {"export_tabstop_komma.txt", Trennzeichenwahl::Tabstop, {}, u','},
       {"export_semikolon_punkt.txt", Trennzeichenwahl::Semikolon, {}, u'.'},
-      {"export_komma_komma.txt", Trennzeichenwahl::Komma, {}, u','},
+      {"export_komma_punkt.txt", Trennzeichenwahl::Komma, {}, u'.'},
       {"export_leerzeichen_punkt.txt", Trennzeichenwahl::Leerzeichen, {}, u'.'},
       {"export_anderes_komma.txt", Trennzeichenwahl::Anderes, QStringLiteral(" § "), u','},
   };
@@ -73,6 +73,24 @@ TEST(TextExport, FilesMatchTheStoredOnesByteForByte) {
         pv::exportText(fixtur(), beschreibung(), optionen(pv::trennzeichen(f.wahl, f.anderes), f.dezimal));
     EXPECT_EQ(text, golden(f.datei));
   }
+}
+
+// A separator that is the decimal sign makes rows like "1,0,5,1,25" that
+// nobody can split again: refused, with the reason; every other pair passes.
+TEST(TextExport, ADecimalSignThatIsAlsoTheSeparatorIsRefused) {
+  for (const QChar dezimal : {u',', u'.'}) {
+    SCOPED_TRACE(QString(dezimal).toStdString());
+    const std::optional<pv::Ablehnung> a = pv::trennzeichenPruefen(dezimal, QString(dezimal));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->text.startsWith(QStringLiteral("Dezimalzeichen und Trennzeichen dürfen nicht gleich sein: Mit '") +
+                                   dezimal + u'\''))
+        << a->text.toStdString();
+    for (const Trennzeichenwahl wahl : {Trennzeichenwahl::Tabstop, Trennzeichenwahl::Semikolon,
+                                        Trennzeichenwahl::Leerzeichen, Trennzeichenwahl::Anderes})
+      EXPECT_FALSE(pv::trennzeichenPruefen(dezimal, pv::trennzeichen(wahl, QString(dezimal) + dezimal)));
+  }
+  EXPECT_TRUE(pv::trennzeichenPruefen(u',', pv::trennzeichen(Trennzeichenwahl::Komma, {})));
+  EXPECT_FALSE(pv::trennzeichenPruefen(u'.', pv::trennzeichen(Trennzeichenwahl::Komma, {})));
 }
 
 TEST(TextExport, HeaderNamesTheUnitWithThePrefixTheValuesAreWrittenIn) {
