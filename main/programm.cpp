@@ -350,7 +350,7 @@ bool Programm::sichernOhneMeldung(const std::function<void()>& anhalten, bool mi
 bool Programm::sicherheitsdateiRetten() {
   const std::optional<QByteArray> inhalt = aufnahme_->sicherheitsdateiInhalt();
   const Rettung rettung =
-      inhalt ? sicherheitsdateiAblegen(*inhalt, {Programmordner::anwendungsdaten(), Programmordner::rettungsbasis()}, ersatzdatei_)
+      inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_)
              : Rettung{{}, {sicherungsordner()}};
   if (rettung.datei == sicherungsdatei(kSicherheitsdatei)) {
     // Not at the session's checkpoint, where the recording goes on.

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "common/programmordner.h"
 #include "common/textdatei.h"
@@ -87,13 +86,7 @@ QString eigenerOrdnerIn(const QString& basis, const Ersatzdatei& vorige) {
 
 }  // namespace
 
-QString rettungsname(qint64 nummer) { return QStringLiteral("pvsave-%1.tmp").arg(nummer); }
-
-bool istRettungsname(const QString& name) {
-  static const QRegularExpression muster(QStringLiteral("^pvsave-[0-9]+\\.tmp$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  return muster.match(name).hasMatch();
-}
+Ersatzorte ersatzorte() { return {Programmordner::anwendungsdaten(), Programmordner::rettungsbasen()}; }
 
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige) {
   Rettung r{{}, {sicherungsordner()}};
@@ -104,10 +97,12 @@ Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte
     if (QDir().mkpath(orte.anwendungsdaten)) r.datei = retten(inhalt, orte.anwendungsdaten, vorige);
     if (!r.datei.isEmpty()) return r;
   }
-  if (orte.gemeinsam.isEmpty()) return r;
-  const QString eigener = eigenerOrdnerIn(orte.gemeinsam, vorige);
-  r.ordner << (eigener.isEmpty() ? Programmordner::rettungsordner(orte.gemeinsam) : eigener);
-  if (!eigener.isEmpty()) r.datei = retten(inhalt, eigener, vorige);
+  for (const QString& basis : orte.gemeinsam) {
+    const QString eigener = eigenerOrdnerIn(basis, vorige);
+    r.ordner << (eigener.isEmpty() ? Programmordner::rettungsordner(basis) : eigener);
+    if (!eigener.isEmpty()) r.datei = retten(inhalt, eigener, vorige);
+    if (!r.datei.isEmpty()) return r;
+  }
   return r;
 }
 
