@@ -82,6 +82,8 @@ QString heimordner() {
 
 }  // namespace
 
+QStringList eigeneListeLesen(const QString& pfad) { return mitgeliefertLesen(pfad); }
+
 QString rettungsname(qint64 nummer) { return QStringLiteral("pvsave-%1.tmp").arg(nummer); }
 
 bool istRettungsname(const QString& name) {

@@ -29,6 +29,12 @@ bool istRettungsname(const QString& name);
 // as paths in file-name order.
 QStringList rettungenIn(const QString& ordner);
 
+// A short list that the program keeps for itself, one entry a line: read
+// as the list of shipped files is, only from a plain file of the user's own
+// of bounded size; anything else holds no entries. Written with
+// dateiErsetzen(..., Verweise::NurEigene).
+QStringList eigeneListeLesen(const QString& pfad);
+
 class Programmordner {
  public:
   // Decides and sets the folder for this run; returns it. `exeOrdner` holds

@@ -27,6 +27,7 @@
 #include "main/form1einstellungen.h"
 #include "main/hauptzustand.h"
 #include "main/ordnersperre.h"
+#include "main/rettungen.h"
 #include "main/sicherung.h"
 #include "main/startform.h"
 #include "main/startlogik.h"
@@ -253,6 +254,7 @@ bool Programm::FormLaden() {
   schritt([&] { form1_->MCom_Click(static_cast<int16_t>(std::max<int>(e.ComPortNummer, 1))); });
   schritt([&] { bedienung_->nachDemEinlesen(); });
   h.MessungGespeichert = true;
+  schritt([&] { neueRettungenMelden([this](const QString& datei) { dateimenue_->Oeffnen(datei); }); });
   // A measurement file named on the command line is opened as from the
   // "Datei" menu, with the reader's own messages.
   if (!kommandozeilenDatei_.isEmpty()) schritt([&] { dateimenue_->MessungEinlesen(kommandozeilenDatei_); });

@@ -11,6 +11,7 @@
 #include "common/programmordner.h"
 #include "common/textdatei.h"
 #include "main/hauptzustand.h"
+#include "main/rettungen.h"
 
 namespace pv {
 
@@ -91,7 +92,10 @@ Ersatzorte ersatzorte() { return {Programmordner::anwendungsdaten(), Programmord
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige) {
   Rettung r{{}, {sicherungsordner()}};
   const QString datei = sicherungsdatei(kSicherheitsdatei);
-  if (dateiErsetzen(datei, inhalt, Verweise::NurEigene)) return {datei, r.ordner};
+  if (dateiErsetzen(datei, inhalt, Verweise::NurEigene)) {
+    alsRettungVermerken(datei);
+    return {datei, r.ordner};
+  }
   if (!orte.anwendungsdaten.isEmpty() && QDir(orte.anwendungsdaten) != QDir(r.ordner.first())) {
     r.ordner << orte.anwendungsdaten;
     if (QDir().mkpath(orte.anwendungsdaten)) r.datei = retten(inhalt, orte.anwendungsdaten, vorige);
