@@ -199,6 +199,11 @@ bool Ordnersperre::eigenerKopieOrdner(const QString& ordner) {
 
 Ordnersperre::Ordnersperre(const QString& programmordner) : sicherungsordner_(programmordner) {
   sperre_ = sperren(programmordner, weitereKopie_, &fremd_);
+  // Another user's copy holds the folder: the question says whose.
+  struct stat st {};
+  const QString gehalten = QDir(programmordner).filePath(kSperrdatei);
+  if (weitereKopie_ && ::lstat(QFile::encodeName(gehalten).constData(), &st) == 0 && st.st_uid != ::geteuid())
+    notieren(&fremd_, gehalten, st.st_uid);
   if (sperre_) {
     // The first copy may have ended while further ones run on.
     // A further copy's folder that is a link another user made is left

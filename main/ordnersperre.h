@@ -25,8 +25,9 @@ namespace pv {
 inline const QString kSperrdatei = QStringLiteral("Pelvaron.lock");
 
 // A lock that counted as held although its owner could not be read: one
-// that this user may not read, or one that is no plain file. Its file and
-// the user who owns it, so that the user knows whom to ask.
+// that this user may not read, or one that is no plain file; or the program
+// folder's lock that another user's copy holds. Its file and the user who
+// owns it, so that the user knows whom to ask.
 struct FremdeSperre {
   QString datei;
   QString benutzer;

@@ -250,7 +250,8 @@ TEST(Ordnersperre, AnotherUsersLinksAreNotFollowed) {
 // a folder of its own that no one else may write: another user's "Kopie 2"
 // (open to all, a link at its lock) and one of this user's that all may
 // write are passed over, the new one is made closed whatever the umask,
-// and the question names the folder used and whose the one passed over is.
+// and the question names the folder used, whose the one passed over is, and
+// whose copy holds the program folder.
 TEST(Ordnersperre, AFurtherCopySavesOnlyIntoAFolderOfItsOwn) {
   const passwd* niemand = getpwnam("nobody");
   if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to plant another user's folder";
@@ -258,6 +259,9 @@ TEST(Ordnersperre, AFurtherCopySavesOnlyIntoAFolderOfItsOwn) {
   const QDir ordner(d.path());
   ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 01777), 0);
   pv::Ordnersperre erste(d.path());
+  // As if another user's copy held the program folder.
+  const QByteArray gehalten = QFile::encodeName(ordner.filePath(pv::kSperrdatei));
+  ASSERT_EQ(lchown(gehalten.constData(), niemand->pw_uid, niemand->pw_gid), 0);
   for (const char* name : {"Kopie 2", "Kopie 3"}) {
     const QByteArray pfad = QFile::encodeName(ordner.filePath(QString::fromUtf8(name)));
     ASSERT_TRUE(mkdir(pfad.constData(), 0) == 0 && chmod(pfad.constData(), 0777) == 0);
@@ -278,6 +282,9 @@ TEST(Ordnersperre, AFurtherCopySavesOnlyIntoAFolderOfItsOwn) {
                                  .arg(QFile::decodeName(fremd))))
       << frage.toStdString();
   EXPECT_TRUE(frage.contains(QStringLiteral("liegen im Ordner\r\n") + kopie4)) << frage.toStdString();
+  EXPECT_TRUE(frage.contains(QStringLiteral("Die Sperrdatei\r\n%1\r\ngehört dem Benutzer „nobody“.")
+                                 .arg(QFile::decodeName(gehalten))))
+      << frage.toStdString();
 }
 
 }  // namespace
