@@ -1,6 +1,5 @@
 #include "rettungen.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,10 +36,15 @@ std::optional<struct stat> eigeneDatei(const QString& pfad) {
 
 QString vermerkZu(const QString& datei) { return QFileInfo(datei).dir().filePath(kVermerk); }
 
+// Which file a path holds: a file written anew under its name is another
+// one, even within the clock's tick.
+QString kennung(const struct stat& st) {
+  return QStringLiteral("%1 %2 %3.%4").arg(st.st_dev).arg(st.st_ino).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+}
+
 bool alsRettungVermerkt(const QString& datei) {
-  const std::optional<struct stat> st = eigeneDatei(datei), vermerk = eigeneDatei(vermerkZu(datei));
-  return st && vermerk && st->st_mtim.tv_sec == vermerk->st_mtim.tv_sec &&
-         st->st_mtim.tv_nsec == vermerk->st_mtim.tv_nsec;
+  const std::optional<struct stat> st = eigeneDatei(datei);
+  return st && eigeneListeLesen(vermerkZu(datei)).contains(kennung(*st));
 }
 
 // What tells a rescue apart from a later file of the same name.
@@ -72,11 +76,8 @@ QString eintrag(const Gerettet& g) {
 }  // namespace
 
 void alsRettungVermerken(const QString& datei) {
-  const std::optional<struct stat> st = eigeneDatei(datei);
-  const QString vermerk = vermerkZu(datei);
-  if (!st || !dateiErsetzen(vermerk, {}, Verweise::NurEigene)) return;
-  const timespec zeiten[2] = {{0, UTIME_OMIT}, st->st_mtim};
-  ::utimensat(AT_FDCWD, QFile::encodeName(vermerk).constData(), zeiten, AT_SYMLINK_NOFOLLOW);
+  if (const std::optional<struct stat> st = eigeneDatei(datei))
+    dateiErsetzen(vermerkZu(datei), kennung(*st).toUtf8() + '\n', Verweise::NurEigene);
 }
 
 Rettungsmeldung::Rettungsmeldung(QStringList sicherungsordner, QStringList rettungsorte, QString gemeldetListe)

@@ -26,9 +26,9 @@ struct Gerettet {
 };
 
 // Marks the safety file `datei`, just written by an end from outside, as a
-// rescue: a file ".pvsave.gerettet" beside it carries its modification time.
-// The safety file that a recording's own end writes later bears another
-// time, and is no rescue then. Nothing is said when it fails.
+// rescue: a file ".pvsave.gerettet" beside it names that very file (its
+// inode and modification time). The safety file that a recording's own end
+// writes later is another file, and no rescue. Nothing is said when it fails.
 void alsRettungVermerken(const QString& datei);
 
 class Rettungsmeldung {
