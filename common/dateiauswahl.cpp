@@ -32,13 +32,16 @@ struct Seitenort {
 };
 
 // The folders where the program keeps its own files: the program folder,
-// and this user's folder of rescued values where there is one.
+// and every folder that holds this user's rescued values, the second and
+// further ones numbered.
 QList<Seitenort> programmorte() {
   QList<Seitenort> orte;
   if (!Programmordner::pfad().isEmpty())
     orte.append({QUrl::fromLocalFile(QDir::cleanPath(Programmordner::pfad())), kProgrammordnerPlatz});
-  if (eigenerOrdner(Programmordner::rettungsordner()))
-    orte.append({QUrl::fromLocalFile(Programmordner::rettungsordner()), kRettungsordnerPlatz});
+  const QStringList rettungen = Programmordner::rettungsorte();
+  for (qsizetype i = 0; i < rettungen.size(); ++i)
+    orte.append({QUrl::fromLocalFile(QDir::cleanPath(rettungen[i])),
+                 i == 0 ? kRettungsordnerPlatz : kRettungsordnerPlatz + u' ' + QString::number(i + 1)});
   return orte;
 }
 

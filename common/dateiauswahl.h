@@ -33,10 +33,11 @@ class Dateiauswahl {
 };
 
 // QFileDialog, Qt's own on every desktop: its side bar offers the program
-// folder as "Pelvaron-Programmordner", and this user's folder of rescued
-// values in the shared folder, where there is one, as
-// "Pelvaron-Rettungsordner", so that the safety file, the intermediate
-// saves and the values rescued at an end are one click away.
+// folder as "Pelvaron-Programmordner", and every folder that holds this
+// user's rescued values (Programmordner::rettungsorte) as
+// "Pelvaron-Rettungsordner", "Pelvaron-Rettungsordner 2", ..., so that the
+// safety file, the intermediate saves and the values rescued at an end are
+// one click away.
 class DialogDateiauswahl : public Dateiauswahl {
  public:
   QString oeffnen(QWidget* eltern, const QString& titel, const QString& start, const QString& filter) override;
@@ -49,7 +50,7 @@ extern const QString kProgrammordnerPlatz;
 extern const QString kRettungsordnerPlatz;
 
 // The folder a file dialog starts in: `gemerkt`, the folder the user chose
-// last, while it exists and is not the program folder or the folder of
+// last, while it exists and is not the program folder or a folder of
 // rescued values (or a folder in one), which are hidden from the user;
 // else the user's documents folder, else the home folder. Only the device
 // editor's picture chooser starts in the program folder, where the device

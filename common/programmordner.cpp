@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <vector>
 
 #include "textdatei.h"
@@ -81,6 +82,28 @@ QString heimordner() {
 
 }  // namespace
 
+QStringList eigeneListeLesen(const QString& pfad) { return mitgeliefertLesen(pfad); }
+
+QString rettungsname(qint64 nummer) { return QStringLiteral("pvsave-%1.tmp").arg(nummer); }
+
+bool istRettungsname(const QString& name) {
+  static const QRegularExpression muster(QStringLiteral("^pvsave-[0-9]+\\.tmp$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  return muster.match(name).hasMatch();
+}
+
+QStringList rettungenIn(const QString& ordner) {
+  QStringList rettungen;
+  for (const QString& name : dateienIn(ordner, QStringLiteral("pvsave-*.tmp"))) {
+    const QString pfad = QDir(ordner).filePath(name);
+    struct stat st {};
+    if (istRettungsname(name) && ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+      rettungen << pfad;
+  }
+  return rettungen;
+}
+
 QString& Programmordner::ordner_() {
   static QString ordner;
   return ordner;
@@ -121,17 +144,30 @@ QString Programmordner::schreibwarnung(const QString& ordner) {
                                      : QStringLiteral("kann nicht angelegt werden."));
 }
 
-QString& Programmordner::rettungsbasis_() {
-  static QString basis = QStringLiteral("/var/tmp");
-  return basis;
+QStringList& Programmordner::rettungsbasen_() {
+  static QStringList basen{QStringLiteral("/var/tmp"), QStringLiteral("/tmp")};
+  return basen;
 }
 
-QString Programmordner::rettungsbasis() { return rettungsbasis_(); }
+QStringList Programmordner::rettungsbasen() { return rettungsbasen_(); }
 
-void Programmordner::rettungsbasisSetzen(const QString& ordner) { rettungsbasis_() = ordner; }
+void Programmordner::rettungsbasenSetzen(const QStringList& ordner) { rettungsbasen_() = ordner; }
 
 QString Programmordner::rettungsordner(const QString& basis) {
   return QDir(basis).filePath(QStringLiteral("Pelvaron-%1").arg(::geteuid()));
+}
+
+QStringList Programmordner::rettungsorte() {
+  QStringList orte;
+  const QString daten = anwendungsdaten();
+  if (QDir(daten) != QDir(pfad())) orte << daten;
+  // The name mkdtemp gives beside the user's folder.
+  const QRegularExpression eigene(QStringLiteral("^Pelvaron-%1(-[A-Za-z0-9]{6})?$").arg(::geteuid()));
+  for (const QString& basis : rettungsbasen())
+    for (const QString& name : QDir(basis).entryList({QStringLiteral("Pelvaron-*")}, QDir::Dirs | QDir::Hidden, QDir::Name))
+      if (eigene.match(name).hasMatch() && eigenerOrdner(QDir(basis).filePath(name))) orte << QDir(basis).filePath(name);
+  orte.removeIf([](const QString& ordner) { return rettungenIn(ordner).isEmpty(); });
+  return orte;
 }
 
 void Programmordner::setzen(const QString& ordner) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pv {
 
@@ -19,6 +20,21 @@ namespace pv {
 // The executable's folder itself is never the program folder: it belongs to
 // the build or the installation, which may replace or delete it.
 // Tests set the folder directly with setzen().
+// The names a rescue into a fallback folder takes: "pvsave-1.tmp",
+// "pvsave-2.tmp", ..., never the safety file's nor an intermediate save's
+// (which refuses them), so that no copy's own saves replace a rescue.
+QString rettungsname(qint64 nummer);
+bool istRettungsname(const QString& name);
+// The rescues in `ordner`: plain files of this user's of a rescue name,
+// as paths in file-name order.
+QStringList rettungenIn(const QString& ordner);
+
+// A short list that the program keeps for itself, one entry a line: read
+// as the list of shipped files is, only from a plain file of the user's own
+// of bounded size; anything else holds no entries. Written with
+// dateiErsetzen(..., Verweise::NurEigene).
+QStringList eigeneListeLesen(const QString& pfad);
+
 class Programmordner {
  public:
   // Decides and sets the folder for this run; returns it. `exeOrdner` holds
@@ -42,12 +58,20 @@ class Programmordner {
   // empty where it can.
   static QString schreibwarnung(const QString& ordner);
 
-  // The shared folder that keeps rescued values across a logout and a
-  // reboot (/var/tmp; tests set another), and this user's folder in it,
-  // "Pelvaron-<user id>", which may not exist.
-  static QString rettungsbasis();
-  static void rettungsbasisSetzen(const QString& ordner);
-  static QString rettungsordner(const QString& basis = rettungsbasis());
+  // The shared folders that rescued values go to when no folder of the
+  // user's takes them, in the order tried: /var/tmp, which keeps its files
+  // across a logout and a reboot, then /tmp, the last way out when any
+  // user has filled /var/tmp (tests set others). This user's folder in one,
+  // "Pelvaron-<user id>", may not exist; where another user holds that
+  // name, the rescue goes to a new "Pelvaron-<user id>-XXXXXX" beside it.
+  static QStringList rettungsbasen();
+  static void rettungsbasenSetzen(const QStringList& ordner);
+  static QString rettungsordner(const QString& basis);
+  // The folders that hold this user's rescued values now: the application
+  // data folder where it is not the program folder, then this user's own
+  // folders in the shared folders (rettungsordner and the ones of unique
+  // name beside it), each only where it holds a rescue (rettungenIn).
+  static QStringList rettungsorte();
 
   static void setzen(const QString& ordner);
   static QString pfad();
@@ -56,7 +80,7 @@ class Programmordner {
 
  private:
   static QString& ordner_();
-  static QString& rettungsbasis_();
+  static QStringList& rettungsbasen_();
 };
 
 }  // namespace pv

@@ -143,11 +143,14 @@ void Dateimenue::MLetzte4_Click(int index) {
   const QStringList& liste = hauptmodul().einstellungen.LetzteDateien;
   if (index < 1 || index > liste.size()) return;
   // Saving first rewrites the list: the entry clicked is the one opened.
-  const QString datei = letzteDateiPfad(liste[index - 1]);
+  // A file that is gone is reported by the reader itself.
+  Oeffnen(letzteDateiPfad(liste[index - 1]));
+}
+
+void Dateimenue::Oeffnen(const QString& datei) {
   if (!vorOeffnenFragen()) return;
   AktuelleDatei = datei;
-  // A file that is gone is reported by the reader itself.
-  MessungEinlesen(AktuelleDatei);
+  MessungEinlesen(datei);
 }
 
 bool Dateimenue::MMesSpUn_Click() {

@@ -31,6 +31,9 @@ class Dateimenue : public QObject {
 
   void MMesOeff_Click();
   void MLetzte4_Click(int index);  // 1-based
+  // Opens `datei` as "Öffnen" does once a file is chosen: an unsaved
+  // measurement is asked about first; the remembered folder stays.
+  void Oeffnen(const QString& datei);
   void MSpeichern_Click();
   // False when nothing was written (no values, cancelled, failed).
   bool MMesSpUn_Click();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "common/cp1252.h"
@@ -165,6 +166,14 @@ class Einleser {
   // `speicher` gives the memory at hand for a need of so many bytes.
   Einleser(QString& schritt, std::function<uint64_t(uint64_t)> speicher)
       : schritt_(schritt), speicher_(std::move(speicher)) {}
+
+  // The count of a binary file whose layout fits, without reading a value.
+  int32_t anzahl(QIODevice& quelle, Messformat format) {
+    BinaerLeser leser(quelle);
+    int32_t m = 0;
+    layoutPruefen(leser, format, m);
+    return m;
+  }
 
   void binaer(QIODevice& quelle, Messinhalt& inhalt) {
     BinaerLeser leser(quelle);
@@ -430,6 +439,18 @@ Leseergebnis auswerten(QIODevice& quelle, std::function<uint64_t(uint64_t)> spei
 }
 
 }  // namespace
+
+std::optional<int32_t> messwertanzahl(QIODevice& quelle) {
+  QString schritt;
+  Einleser einleser(schritt, [](uint64_t) { return std::numeric_limits<uint64_t>::max(); });
+  try {
+    const QByteArray kopf = quelle.read(kKopfLaenge);
+    if (kopf != kMessdateiKopf302 && kopf != kMessdateiKopf301) return std::nullopt;
+    return einleser.anzahl(quelle, kopf == kMessdateiKopf301 ? Messformat::Version301 : Messformat::Version302);
+  } catch (const Laufzeitfehler&) {
+    return std::nullopt;
+  }
+}
 
 Leseergebnis messdateiAuswerten(QIODevice& quelle) { return auswerten(quelle, nutzbarerSpeicherFuer); }
 

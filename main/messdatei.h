@@ -133,6 +133,12 @@ Leseergebnis messdateiAuswerten(QIODevice& quelle);
 Leseergebnis messdateiAuswerten(QIODevice& quelle, uint64_t speicher);
 Leseergebnis messdateiAuswerten(const QByteArray& bytes);
 
+// The number of values (m) a binary measurement file holds, from its header
+// and its length alone: no text and no value is read, so a file of any size
+// is counted at once. None for the text format and a file whose layout does
+// not fit its length (messdateiAuswerten refuses it).
+std::optional<int32_t> messwertanzahl(QIODevice& quelle);
+
 // Reads the file `datei`: refused while a recording runs, or when it is not
 // an existing file; otherwise messdateiAuswerten of the file. Nothing is
 // shown and nothing outside the result changes.

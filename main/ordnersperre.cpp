@@ -185,8 +185,25 @@ bool gesperrt(const QString& ordner, FremdeSperre* fremd) {
 
 }  // namespace
 
+// Whether this copy may save into the further copy's folder `ordner`: a
+// real folder of this user's that no one else may write into. In a program
+// folder that all users share, another user's folder or link there could
+// take this copy's saves, or remove them. One that is not is noted.
+bool Ordnersperre::eigenerKopieOrdner(const QString& ordner) {
+  if (eigenerOrdner(ordner)) return true;
+  struct stat st {};
+  if (fremderOrdner_.ordner.isEmpty() && ::lstat(QFile::encodeName(ordner).constData(), &st) == 0)
+    fremderOrdner_ = {ordner, st.st_uid == ::geteuid() ? QString() : benutzerName(st.st_uid)};
+  return false;
+}
+
 Ordnersperre::Ordnersperre(const QString& programmordner) : sicherungsordner_(programmordner) {
   sperre_ = sperren(programmordner, weitereKopie_, &fremd_);
+  // Another user's copy holds the folder: the question says whose.
+  struct stat st {};
+  const QString gehalten = QDir(programmordner).filePath(kSperrdatei);
+  if (weitereKopie_ && ::lstat(QFile::encodeName(gehalten).constData(), &st) == 0 && st.st_uid != ::geteuid())
+    notieren(&fremd_, gehalten, st.st_uid);
   if (sperre_) {
     // The first copy may have ended while further ones run on.
     // A further copy's folder that is a link another user made is left
@@ -201,8 +218,9 @@ Ordnersperre::Ordnersperre(const QString& programmordner) : sicherungsordner_(pr
   if (!weitereKopie_) return;
   for (int n = 2; n <= kHoechsteKopie; ++n) {
     const QString ordner = kopieOrdner(programmordner, n);
-    const bool neu = !QFileInfo::exists(ordner);
-    if (fremderVerweis(ordner) || !QDir().mkpath(ordner)) continue;
+    // Made so that no one else may write into it, whatever the umask.
+    const bool neu = ::mkdir(QFile::encodeName(ordner).constData(), 0755) == 0;
+    if (!eigenerKopieOrdner(ordner)) continue;
     bool belegt = false;
     sperre_ = sperren(ordner, belegt, &fremd_);
     if (sperre_) {
@@ -228,12 +246,22 @@ QString weitereKopieFrage(const QString& programmordner, const Ordnersperre& spe
           ? QString()
           : QStringLiteral("Die Sperrdatei\r\n%1\r\ngehört dem Benutzer „%2“.\r\n\r\n")
                 .arg(QDir::toNativeSeparators(fremd.datei), fremd.benutzer);
+  const FremderOrdner& ordner = sperre.fremderOrdner();
+  const QString uebergangen =
+      ordner.ordner.isEmpty() ? QString()
+      : ordner.benutzer.isEmpty()
+          ? QStringLiteral("Der Ordner\r\n%1\r\nkann auch von anderen Benutzern beschrieben werden und wird "
+                           "nicht verwendet.\r\n\r\n")
+                .arg(QDir::toNativeSeparators(ordner.ordner))
+          : QStringLiteral("Der Ordner\r\n%1\r\ngehört dem Benutzer „%2“ und wird nicht verwendet.\r\n\r\n")
+                .arg(QDir::toNativeSeparators(ordner.ordner), ordner.benutzer);
   return QStringLiteral("Pelvaron läuft bereits mit dem Programmordner\r\n%1\r\n\r\n%3"
                         "Beide Programme verwenden dieselben Einstellungen; beim Beenden bleiben die des "
-                        "zuletzt beendeten Programms erhalten.\r\n"
+                        "zuletzt beendeten Programms erhalten.\r\n%4"
                         "Zwischenspeicherung und Sicherheitsdatei dieses Programms liegen im Ordner\r\n%2\r\n\r\n"
                         "Möchten Sie Pelvaron trotzdem starten?")
-      .arg(QDir::toNativeSeparators(programmordner), QDir::toNativeSeparators(sperre.sicherungsordner()), besitzer);
+      .arg(QDir::toNativeSeparators(programmordner), QDir::toNativeSeparators(sperre.sicherungsordner()), besitzer,
+           uebergangen.isEmpty() ? QString() : QStringLiteral("\r\n") + uebergangen);
 }
 
 }  // namespace pv

@@ -18,14 +18,26 @@ namespace pv {
 // disk); the log says so. A lock that this user may not read is another
 // user's copy and counts as held; so does one that is no plain file (a link,
 // a pipe), which is never read, and the question names who owns it. A
-// further copy's folder that is another user's link is passed over.
+// further copy saves only into a real folder of this user's that no one else
+// may write into; any other "Kopie N" (another user's folder or link, one
+// that all may write) is passed over for the next number, and the question
+// names it.
 inline const QString kSperrdatei = QStringLiteral("Pelvaron.lock");
 
 // A lock that counted as held although its owner could not be read: one
-// that this user may not read, or one that is no plain file. Its file and
-// the user who owns it, so that the user knows whom to ask.
+// that this user may not read, or one that is no plain file; or the program
+// folder's lock that another user's copy holds. Its file and the user who
+// owns it, so that the user knows whom to ask.
 struct FremdeSperre {
   QString datei;
+  QString benutzer;
+};
+
+// A further copy's folder passed over: another user's (a link or a real
+// folder), or one of this user's that others may write into. The user who
+// owns it; empty when it is this user's.
+struct FremderOrdner {
+  QString ordner;
   QString benutzer;
 };
 
@@ -47,18 +59,24 @@ class Ordnersperre {
   QString datei() const;
   // The first such lock met; empty when none.
   const FremdeSperre& fremdeSperre() const { return fremd_; }
+  // The first further copy's folder passed over; empty when none.
+  const FremderOrdner& fremderOrdner() const { return fremderOrdner_; }
 
  private:
+  bool eigenerKopieOrdner(const QString& ordner);
+
   std::unique_ptr<QLockFile> sperre_;
   QString sicherungsordner_;
   bool weitereKopie_ = false;
   bool ordnerAngelegt_ = false;
   FremdeSperre fremd_;
+  FremderOrdner fremderOrdner_;
 };
 
 // The question a copy asks when another one runs on its program folder:
-// what going on means, where this copy's saves go, and who owns a lock whose
-// owner could not be read.
+// what going on means, where this copy's saves go, who owns a lock whose
+// owner could not be read, and which further copy's folder was passed over
+// and whose it is.
 QString weitereKopieFrage(const QString& programmordner, const Ordnersperre& sperre);
 
 }  // namespace pv

@@ -26,6 +26,7 @@
 #include "main/form1einstellungen.h"
 #include "main/hauptzustand.h"
 #include "main/ordnersperre.h"
+#include "main/rettungen.h"
 #include "main/sicherung.h"
 #include "main/startform.h"
 #include "main/startlogik.h"
@@ -251,6 +252,7 @@ bool Programm::FormLaden() {
   schritt([&] { form1_->MCom_Click(static_cast<int16_t>(std::max<int>(e.ComPortNummer, 1))); });
   schritt([&] { bedienung_->nachDemEinlesen(); });
   h.MessungGespeichert = true;
+  schritt([&] { neueRettungenMelden([this](const QString& datei) { dateimenue_->Oeffnen(datei); }); });
   // A measurement file named on the command line is opened as from the
   // "Datei" menu, with the reader's own messages.
   if (!kommandozeilenDatei_.isEmpty()) schritt([&] { dateimenue_->MessungEinlesen(kommandozeilenDatei_); });
@@ -364,7 +366,7 @@ bool Programm::sichernOhneMeldung(const std::function<void()>& anhalten, bool mi
 bool Programm::sicherheitsdateiRetten() {
   const std::optional<QByteArray> inhalt = aufnahme_->sicherheitsdateiInhalt();
   const Rettung rettung =
-      inhalt ? sicherheitsdateiAblegen(*inhalt, {Programmordner::anwendungsdaten(), Programmordner::rettungsbasis()}, ersatzdatei_)
+      inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_)
              : Rettung{{}, {sicherungsordner()}};
   if (rettung.datei == sicherungsdatei(kSicherheitsdatei)) {
     // Not at the session's checkpoint, where the recording goes on.

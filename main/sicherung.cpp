@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "common/programmordner.h"
 #include "common/textdatei.h"
 #include "main/hauptzustand.h"
+#include "main/rettungen.h"
 
 namespace pv {
 
@@ -87,27 +87,26 @@ QString eigenerOrdnerIn(const QString& basis, const Ersatzdatei& vorige) {
 
 }  // namespace
 
-QString rettungsname(qint64 nummer) { return QStringLiteral("pvsave-%1.tmp").arg(nummer); }
-
-bool istRettungsname(const QString& name) {
-  static const QRegularExpression muster(QStringLiteral("^pvsave-[0-9]+\\.tmp$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  return muster.match(name).hasMatch();
-}
+Ersatzorte ersatzorte() { return {Programmordner::anwendungsdaten(), Programmordner::rettungsbasen()}; }
 
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige) {
   Rettung r{{}, {sicherungsordner()}};
   const QString datei = sicherungsdatei(kSicherheitsdatei);
-  if (dateiErsetzen(datei, inhalt, Verweise::NurEigene)) return {datei, r.ordner};
+  if (dateiErsetzen(datei, inhalt, Verweise::NurEigene)) {
+    alsRettungVermerken(datei);
+    return {datei, r.ordner};
+  }
   if (!orte.anwendungsdaten.isEmpty() && QDir(orte.anwendungsdaten) != QDir(r.ordner.first())) {
     r.ordner << orte.anwendungsdaten;
     if (QDir().mkpath(orte.anwendungsdaten)) r.datei = retten(inhalt, orte.anwendungsdaten, vorige);
     if (!r.datei.isEmpty()) return r;
   }
-  if (orte.gemeinsam.isEmpty()) return r;
-  const QString eigener = eigenerOrdnerIn(orte.gemeinsam, vorige);
-  r.ordner << (eigener.isEmpty() ? Programmordner::rettungsordner(orte.gemeinsam) : eigener);
-  if (!eigener.isEmpty()) r.datei = retten(inhalt, eigener, vorige);
+  for (const QString& basis : orte.gemeinsam) {
+    const QString eigener = eigenerOrdnerIn(basis, vorige);
+    r.ordner << (eigener.isEmpty() ? Programmordner::rettungsordner(basis) : eigener);
+    if (!eigener.isEmpty()) r.datei = retten(inhalt, eigener, vorige);
+    if (!r.datei.isEmpty()) return r;
+  }
   return r;
 }
 

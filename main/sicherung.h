@@ -6,6 +6,8 @@
 #include <memory>
 #include <QTime>
 
+#include "common/programmordner.h"
+
 namespace pv {
 
 // This copy's saves of a running recording: the intermediate save and the
@@ -38,25 +40,22 @@ struct Ersatzdatei {
   std::shared_ptr<const int> offen;
 };
 
-// The names a rescue into a fallback folder takes: "pvsave-1.tmp",
-// "pvsave-2.tmp", ..., never the safety file's nor an intermediate save's
-// (which refuses them), so that no copy's own saves replace a rescue.
-QString rettungsname(qint64 nummer);
-bool istRettungsname(const QString& name);
-
 // Where the safety file goes when the folder of this copy's saves does not
 // take it, tried in this order:
 struct Ersatzorte {
   // The user's application data folder, made when missing; passed over
   // where it is the folder of the saves.
   QString anwendungsdaten;
-  // A folder that every user may write and that keeps its files across a
-  // logout and a reboot: the rescue goes to a folder of this user's own in
-  // it, "Pelvaron-<user id>", made when missing. One of that name that is
-  // no real folder of this user's or that others may write is never used;
-  // a new one of unique name beside it is.
-  QString gemeinsam;
+  // Folders that every user may write, tried in order (Programmordner::
+  // rettungsbasen): the rescue goes to a folder of this user's own in one,
+  // "Pelvaron-<user id>", made when missing. One of that name that is no
+  // real folder of this user's or that others may write is never used; a
+  // new one of unique name beside it is.
+  QStringList gemeinsam;
 };
+
+// Those of this user: the application data folder, then the shared ones.
+Ersatzorte ersatzorte();
 
 struct Rettung {
   QString datei;       // the file written; empty when no folder took it
@@ -70,6 +69,8 @@ struct Rettung {
 // folders `orte`. There it replaces only `vorige`, this copy's own rescue,
 // while the name still holds that file, and no other file: copies that end
 // together each keep their values under a rescue name of their own.
+// "pvsave.tmp" is marked as a rescue (alsRettungVermerken), so that the next
+// start tells of it as of the others.
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige);
 
 // The line on standard error and in the error log when the safety file did

@@ -548,7 +548,7 @@ TEST_F(Kindprogramm, TheProgramIsForcedToEndOnlyTenSecondsAfterTheFirstSignal) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--aufnahme") {
-    pv::Programmordner::rettungsbasisSetzen(qEnvironmentVariable("PVTEST_RETTUNGSBASIS"));
+    pv::Programmordner::rettungsbasenSetzen({qEnvironmentVariable("PVTEST_RETTUNGSBASIS")});
     return aufnehmen(argc >= 3 ? argv[2] : "");
   }
   if (argc >= 4 && std::string(argv[1]) == "--blockiert") return blockieren(QString::fromLocal8Bit(argv[2]), argv[3]);

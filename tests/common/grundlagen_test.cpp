@@ -277,15 +277,24 @@ TEST(Dateiauswahl, StartsInTheChosenFolderElseDocumentsElseHome) {
   qputenv("HOME", vorher);
 }
 
-// The real dialog's side bar offers the program folder under a name the user
-// knows; Qt's stored side bar, which other programs share, stays without it.
-TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderByName) {
+// The real dialog's side bar offers the program folder and every folder
+// that holds the user's rescued values under a name the user knows: the
+// application data folder, this user's folder in a shared folder and one of
+// unique name in another; not such a folder without a rescue. Qt's stored
+// side bar, which other programs share, stays without them.
+TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderAndTheRescueFoldersByName) {
   pvtest::Programmumgebung u;
-  QTemporaryDir einstellungen, gemeinsam;
+  QTemporaryDir einstellungen, gemeinsam, letzter;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, einstellungen.path());
-  pv::Programmordner::rettungsbasisSetzen(gemeinsam.path());
-  const QString rettung = pv::Programmordner::rettungsordner();
-  ASSERT_TRUE(QDir().mkdir(rettung, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const pvtest::Rettungsbasen basen({gemeinsam.path(), letzter.path()});
+  const QString daten = pv::Programmordner::anwendungsdaten();
+  const QString rettung = pv::Programmordner::rettungsordner(gemeinsam.path());
+  const QString leer = pv::Programmordner::rettungsordner(letzter.path());
+  const QString eindeutig = leer + QStringLiteral("-a1B2c3");
+  for (const QString& ordner : {daten, rettung, leer, eindeutig}) {
+    ASSERT_TRUE(QDir().mkpath(ordner) && QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (ordner != leer) ASSERT_TRUE(pv::dateiErsetzen(QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp")), "werte"));
+  }
   QStringList orte;
   QTimer::singleShot(0, [&orte] {
     QWidget* dialog = QApplication::activeModalWidget();
@@ -297,9 +306,11 @@ TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderByName) {
     if (dialog) dialog->close();
   });
   pv::DialogDateiauswahl().oeffnen(nullptr, QStringLiteral("Öffnen"), QDir::tempPath(), QStringLiteral("*.*"));
-  pv::Programmordner::rettungsbasisSetzen(QStringLiteral("/var/tmp"));
-  for (const QString& ort : {pv::kProgrammordnerPlatz + u'=' + u.pfad(), pv::kRettungsordnerPlatz + u'=' + rettung})
+  for (const QString& ort : {pv::kProgrammordnerPlatz + u'=' + u.pfad(), pv::kRettungsordnerPlatz + u'=' + daten,
+                             pv::kRettungsordnerPlatz + QStringLiteral(" 2=") + rettung,
+                             pv::kRettungsordnerPlatz + QStringLiteral(" 3=") + eindeutig})
     EXPECT_TRUE(orte.contains(ort)) << orte.join(u' ').toStdString();
+  for (const QString& ort : orte) EXPECT_FALSE(ort.endsWith(u'=' + leer)) << ort.toStdString();
   const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
   EXPECT_TRUE(qt.contains(QStringLiteral("FileDialog/shortcuts")));
   EXPECT_FALSE(qt.value(QStringLiteral("FileDialog/shortcuts")).toStringList().join(u' ').contains(u.pfad()));

@@ -34,18 +34,26 @@ TEST_F(Dateidialoge, OpenStartsInTheRememberedFolderNeverInTheProgramFolder) {
   QTemporaryDir messungen;
   const QString a = messungen.filePath(QStringLiteral("a.mes"));
   const QString gerettet = u.pfad(QStringLiteral("pvsave.tmp"));
-  QTemporaryDir gemeinsam;
-  pv::Programmordner::rettungsbasisSetzen(gemeinsam.path());
-  ASSERT_TRUE(QDir().mkdir(pv::Programmordner::rettungsordner(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  const QString rettung = QDir(pv::Programmordner::rettungsordner()).filePath(QStringLiteral("pvsave-1.tmp"));
-  for (const QString& datei : {a, gerettet, rettung})
+  // Rescues in every kind of rescue folder: the user's application data
+  // folder, this user's folder in a shared folder, one of unique name.
+  QTemporaryDir gemeinsam, letzter;
+  const pvtest::Rettungsbasen basen({gemeinsam.path(), letzter.path()});
+  QStringList rettungen;
+  for (const QString& ordner : {pv::Programmordner::anwendungsdaten(), pv::Programmordner::rettungsordner(gemeinsam.path()),
+                                pv::Programmordner::rettungsordner(letzter.path()) + QStringLiteral("-Xy12Z3")}) {
+    ASSERT_TRUE(QDir().mkpath(ordner) && QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    rettungen << QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp"));
+  }
+  for (const QString& datei : rettungen + QStringList{a, gerettet})
     ASSERT_TRUE(QFile::copy(pvtest::testdatei(QStringLiteral("messung_grafik.mes")), datei));
   const QString ersatz = pv::startordner(QString());
   const struct {
     QString gemerkt, datei, start, danach;
   } faelle[] = {
       {messungen.path(), gerettet, messungen.path(), messungen.path()},
-      {messungen.path(), rettung, messungen.path(), messungen.path()},
+      {messungen.path(), rettungen[0], messungen.path(), messungen.path()},
+      {messungen.path(), rettungen[1], messungen.path(), messungen.path()},
+      {messungen.path(), rettungen[2], messungen.path(), messungen.path()},
       {messungen.filePath(QStringLiteral("weg")), a, ersatz, messungen.path()},
       {u.pfad(), QString(), ersatz, u.pfad()},  // cancelled
   };
@@ -57,9 +65,13 @@ TEST_F(Dateidialoge, OpenStartsInTheRememberedFolderNeverInTheProgramFolder) {
     programm.dateimenue().MMesOeff_Click();
     EXPECT_EQ(dialoge.gestartetIn.back().toStdString(), fall.start.toStdString());
     EXPECT_EQ(e.OrdnerMessungen.toStdString(), fall.danach.toStdString());
+    // "Speichern unter" offers the folder chosen last, not the rescue's.
+    if (fall.datei.isEmpty()) continue;
+    dialoge.antwort.clear();
+    programm.dateimenue().MMesSpUn_Click();
+    EXPECT_EQ(dialoge.gestartetIn.back().toStdString(), fall.danach.toStdString());
   }
   EXPECT_EQ(programm.dateimenue().AktuelleDatei, a);
-  pv::Programmordner::rettungsbasisSetzen(QStringLiteral("/var/tmp"));
 
   // Saved into the program folder: the next dialog starts where it did.
   e.OrdnerMessungen = messungen.path();

@@ -23,6 +23,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/textdatei.h"
 #include "common/uhr.h"
 #include "support/alsniemand.h"
 #include "support/kleinesdateisystem.h"
@@ -243,6 +244,47 @@ TEST(Ordnersperre, AnotherUsersLinksAreNotFollowed) {
   ASSERT_EQ(lchown(kopie.constData(), niemand->pw_uid, niemand->pw_gid), 0);
   EXPECT_FALSE(pv::Ordnersperre(erste.path()).weitereKopie());
   EXPECT_TRUE(QFileInfo::exists(QDir(woanders.path()).filePath(pv::kSperrdatei)));
+}
+
+// In a program folder that all users share, a further copy saves only into
+// a folder of its own that no one else may write: another user's "Kopie 2"
+// (open to all, a link at its lock) and one of this user's that all may
+// write are passed over, the new one is made closed whatever the umask,
+// and the question names the folder used, whose the one passed over is, and
+// whose copy holds the program folder.
+TEST(Ordnersperre, AFurtherCopySavesOnlyIntoAFolderOfItsOwn) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to plant another user's folder";
+  QTemporaryDir d;
+  const QDir ordner(d.path());
+  ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 01777), 0);
+  pv::Ordnersperre erste(d.path());
+  // As if another user's copy held the program folder.
+  const QByteArray gehalten = QFile::encodeName(ordner.filePath(pv::kSperrdatei));
+  ASSERT_EQ(lchown(gehalten.constData(), niemand->pw_uid, niemand->pw_gid), 0);
+  for (const char* name : {"Kopie 2", "Kopie 3"}) {
+    const QByteArray pfad = QFile::encodeName(ordner.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(mkdir(pfad.constData(), 0) == 0 && chmod(pfad.constData(), 0777) == 0);
+  }
+  const QByteArray fremd = QFile::encodeName(ordner.filePath(QStringLiteral("Kopie 2")));
+  const QByteArray verweis = fremd + "/Pelvaron.lock";
+  ASSERT_EQ(symlink("/nonexistent", verweis.constData()), 0);
+  ASSERT_EQ(lchown(verweis.constData(), niemand->pw_uid, niemand->pw_gid), 0);
+  ASSERT_EQ(chown(fremd.constData(), niemand->pw_uid, niemand->pw_gid), 0);
+  const mode_t umaskVorher = umask(0);
+  const pv::Ordnersperre zweite(d.path());
+  umask(umaskVorher);
+  const QString kopie4 = ordner.filePath(QStringLiteral("Kopie 4"));
+  EXPECT_EQ(zweite.sicherungsordner(), kopie4);
+  EXPECT_TRUE(pv::eigenerOrdner(kopie4));
+  const QString frage = pv::weitereKopieFrage(d.path(), zweite);
+  EXPECT_TRUE(frage.contains(QStringLiteral("Der Ordner\r\n%1\r\ngehört dem Benutzer „nobody“ und wird nicht verwendet.")
+                                 .arg(QFile::decodeName(fremd))))
+      << frage.toStdString();
+  EXPECT_TRUE(frage.contains(QStringLiteral("liegen im Ordner\r\n") + kopie4)) << frage.toStdString();
+  EXPECT_TRUE(frage.contains(QStringLiteral("Die Sperrdatei\r\n%1\r\ngehört dem Benutzer „nobody“.")
+                                 .arg(QFile::decodeName(gehalten))))
+      << frage.toStdString();
 }
 
 }  // namespace

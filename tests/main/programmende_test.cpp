@@ -18,6 +18,7 @@
 
 #include "acquisition/speichern.h"
 #include "common/beendensignale.h"
+#include "common/programmordner.h"
 #include "common/fehlerbehandlung.h"
 #include "common/tolvek.h"
 #include "main/aufnahme.h"
@@ -306,8 +307,9 @@ TEST(Sicherheitsdatei, RescuesIntoTheFallbackFolderReplaceNoOtherFile) {
 // that takes no file either: the rescue goes to a folder of this user's own
 // in the shared folder that a reboot keeps. A name there that is another
 // user's link or folder, or a folder others may write, is passed over for a
-// new folder beside it. The line names the folders that refused and the
-// file written, or every folder tried.
+// new folder beside it. A shared folder that takes nothing either (any user
+// may fill /var/tmp) passes the rescue on to the next one (/tmp). The line
+// names the folders that refused and the file written, or every folder tried.
 TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSharedFolder) {
   const passwd* niemand = getpwnam("nobody");
   if (!niemand) GTEST_SKIP() << "needs a user nobody to plant another user's folder";
@@ -322,6 +324,7 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     const char* anwendungsdaten;  // below the shared folder; empty: the program folder
     std::function<bool(const QByteArray&)> pflanzen;  // at the name of the user's own folder
     const char* ordner;  // where the file goes: the user's own, a new one ("-"), none ("")
+    bool voll = false;   // a full shared folder is tried first
   };
   const Fall faelle[] = {
       {"frei", "", [](const QByteArray&) { return true; }, "eigener"},
@@ -331,7 +334,8 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
        }, "-"},
       {"fremder Ordner", "", [&](const QByteArray& p) { return mkdir(p.constData(), 0700) == 0 && fremd(p); }, "-"},
       {"beschreibbar", "", [](const QByteArray& p) { return mkdir(p.constData(), 0) == 0 && chmod(p.constData(), 0770) == 0; }, "-"},
-      {"nirgends", "datei/daten", [](const QByteArray&) { return true; }, ""},
+      {"erster voll", "", [](const QByteArray&) { return true; }, "eigener", true},
+      {"nirgends", "datei/daten", [](const QByteArray&) { return true; }, "", true},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -342,12 +346,16 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     ASSERT_TRUE(f.pflanzen(QFile::encodeName(eigener)));
     const QString daten = *f.anwendungsdaten ? g.filePath(QString::fromUtf8(f.anwendungsdaten)) : u.pfad();
     const bool nirgends = !*f.ordner;
-    const pv::Ersatzorte orte{daten, nirgends ? g.filePath(QStringLiteral("datei")) : g.path()};
+    const QString letzter = nirgends ? g.filePath(QStringLiteral("datei")) : g.path();
+    const pv::Ersatzorte orte{daten, f.voll ? QStringList{u.pfad(), letzter} : QStringList{letzter}};
     pv::Ersatzdatei vorige;
     const pv::Rettung r = pv::sicherheitsdateiAblegen("werte", orte, vorige);
     const QString ordner = QFileInfo(r.datei).path();
-    const QString geweigert = *f.anwendungsdaten ? QStringLiteral("weder im Ordner %1 noch im Ordner %2").arg(u.pfad(), daten)
-                                                 : QStringLiteral("im Ordner %1 nicht").arg(u.pfad());
+    QStringList abgelehnt{u.pfad()};
+    if (*f.anwendungsdaten) abgelehnt << daten;
+    if (f.voll) abgelehnt << pv::Programmordner::rettungsordner(u.pfad());
+    const QString geweigert = abgelehnt.size() == 1 ? QStringLiteral("im Ordner %1 nicht").arg(u.pfad())
+                                                    : QStringLiteral("weder im Ordner ") + abgelehnt.join(" noch im Ordner ");
     if (nirgends) {
       EXPECT_EQ(r.datei, QString());
       EXPECT_EQ(pv::sicherheitsdateiAusweichText(r),

@@ -33,8 +33,18 @@ pv::Antwort FakeMeldungen::zeigen(const QString& text, const QString& titel, pv:
   return a;
 }
 
-Programmumgebung::Programmumgebung() : vorher_(pv::Programmordner::pfad()) {
+Rettungsbasen::Rettungsbasen(const QStringList& basen) : vorher_(pv::Programmordner::rettungsbasen()) {
+  pv::Programmordner::rettungsbasenSetzen(basen);
+}
+
+Rettungsbasen::~Rettungsbasen() { pv::Programmordner::rettungsbasenSetzen(vorher_); }
+
+Programmumgebung::Programmumgebung()
+    : vorher_(pv::Programmordner::pfad()),
+      datenVorher_(qgetenv("XDG_DATA_HOME")),
+      datenGesetzt_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
   pv::Programmordner::setzen(ordner_.path());
+  qputenv("XDG_DATA_HOME", QFile::encodeName(daten_.path()));
   Tolvek::zustand() = Tolvek::Zustand{};
   Tolvek::zustand().meldungen = &meldungen;
   Tolvek::zustand().eingaben = &eingaben;
@@ -44,6 +54,11 @@ Programmumgebung::Programmumgebung() : vorher_(pv::Programmordner::pfad()) {
 Programmumgebung::~Programmumgebung() {
   Tolvek::zustand() = Tolvek::Zustand{};
   pv::Programmordner::setzen(vorher_);
+  if (datenGesetzt_) {
+    qputenv("XDG_DATA_HOME", datenVorher_);
+  } else {
+    qunsetenv("XDG_DATA_HOME");
+  }
 }
 
 QString Programmumgebung::pfad(const QString& name) const {

@@ -88,8 +88,23 @@ struct FakeDateiauswahl : pv::Dateiauswahl {
   QStringList gestartetIn, vorschlaege;
 };
 
+// The shared folders that rescues go to, set to `basen` while it lives.
+class Rettungsbasen {
+ public:
+  explicit Rettungsbasen(const QStringList& basen);
+  ~Rettungsbasen();
+  Rettungsbasen(const Rettungsbasen&) = delete;
+  Rettungsbasen& operator=(const Rettungsbasen&) = delete;
+
+ private:
+  QStringList vorher_;
+};
+
 // A fresh, empty program folder for one test, installed as the program
-// folder and removed afterwards; message and input boxes go to fakes meanwhile.
+// folder and removed afterwards; message and input boxes go to fakes
+// meanwhile. No rescue of the machine's is found meanwhile: the user's
+// application data folder lies in a fresh folder too, and there are no
+// shared folders of rescues.
 class Programmumgebung {
  public:
   Programmumgebung();
@@ -103,8 +118,11 @@ class Programmumgebung {
   FakeHauptfenster hauptfenster;
 
  private:
-  QTemporaryDir ordner_;
+  QTemporaryDir ordner_, daten_;
   QString vorher_;
+  QByteArray datenVorher_;
+  bool datenGesetzt_;
+  Rettungsbasen basen_{{}};
 };
 
 // The C library in the German locale, as the application object sets it for

@@ -1,0 +1,148 @@
+// What the start tells of values rescued at an end from outside.
+#include "main/rettungen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/programmordner.h"
+#include "common/textdatei.h"
+#include "main/aufnahme.h"
+#include "main/dateimenue.h"
+#include "main/einstellungsdatei.h"
+#include "main/hauptzustand.h"
+#include "main/messdatei.h"
+#include "main/programm.h"
+#include "main/sicherung.h"
+#include "main/werkseinstellungen.h"
+#include "support/testhilfe.h"
+
+namespace {
+
+// The boxes of the rescues shown so far.
+QStringList rettungsboxen(const pvtest::Programmumgebung& u) {
+  QStringList texte;
+  for (const auto& box : u.meldungen.boxen)
+    if (box.text.startsWith(QStringLiteral("Beim Beenden von Pelvaron von außen"))) texte << box.text;
+  return texte;
+}
+
+// Starts the program as a user does, the rescues' box answered with
+// `antwort`, and ends it again.
+void starten(pvtest::Programmumgebung& u, pv::Antwort antwort = pv::Antwort::Nein,
+             const std::function<void(pv::Programm&)>& danach = {}) {
+  pv::hauptmodul() = pv::Hauptmodul{};
+  pv::Einstellungen e;
+  pv::Standardparameter(e, QString());
+  ASSERT_TRUE(QFile::exists(u.pfad(pv::kIniDatei)) || pv::iniSichern(u.pfad(), u',', e));
+  u.meldungen.antworten = {antwort};
+  pv::Programm programm({QStringLiteral("pelvaron")}, QLocale(QLocale::German), [] {});
+  ASSERT_TRUE(programm.FormLaden());
+  if (danach) danach(programm);
+}
+
+// The start tells once of every rescue: the program folder's safety file
+// that an end from outside wrote, and "pvsave-N.tmp" in the application
+// data folder and in this user's folder in each shared folder, the newest
+// first, with its values, its time and its path. "Ja" opens the newest as
+// "Öffnen" does; the folder remembered for the dialogs stays. The next
+// start tells only of a rescue made since.
+TEST(Rettungen, TheStartTellsOfEachRescueOnceAndOpensTheNewest) {
+  pvtest::Programmumgebung u;
+  QTemporaryDir gemeinsam, letzter;
+  const pvtest::Rettungsbasen basen({gemeinsam.path(), letzter.path()});
+  QByteArray messung;
+  ASSERT_TRUE(pv::dateiLesen(pvtest::testdatei(QStringLiteral("messung_grafik.mes")), messung));
+  const int32_t m = pv::messdateiAuswerten(messung).inhalt.daten.m;
+  pv::hauptmodul() = pv::Hauptmodul{};
+  pv::Ersatzdatei keine;
+  ASSERT_EQ(pv::sicherheitsdateiAblegen(messung, {}, keine).datei, u.pfad(QStringLiteral("pvsave.tmp")));
+  QStringList rettungen;
+  const QDateTime frueher = QDateTime::currentDateTime().addSecs(-3600);
+  for (const QString& ordner : {pv::Programmordner::anwendungsdaten(), pv::Programmordner::rettungsordner(letzter.path()) + QStringLiteral("-abC123")}) {
+    ASSERT_TRUE(QDir().mkpath(ordner) && QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    rettungen << QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp"));
+    ASSERT_TRUE(pv::dateiErsetzen(rettungen.last(), messung));
+    QFile datei(rettungen.last());
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite) && datei.setFileTime(frueher.addSecs(rettungen.size()), QFileDevice::FileModificationTime));
+  }
+  QTemporaryDir messungen;
+  pv::Einstellungen e;
+  pv::Standardparameter(e, messungen.path());
+  ASSERT_TRUE(pv::iniSichern(u.pfad(), u',', e));
+
+  starten(u, pv::Antwort::Ja, [&](pv::Programm& programm) {
+    EXPECT_EQ(programm.dateimenue().AktuelleDatei, u.pfad(QStringLiteral("pvsave.tmp")));
+    EXPECT_EQ(pv::hauptmodul().messdaten.m, m);
+    EXPECT_EQ(pv::hauptmodul().einstellungen.OrdnerMessungen, messungen.path());
+  });
+  QStringList boxen = rettungsboxen(u);
+  ASSERT_EQ(boxen.size(), 1);
+  const QString werte = QStringLiteral("%1 Messwerte, gesichert am ").arg(m);
+  const qsizetype programmordner = boxen[0].indexOf(werte + QDateTime::currentDateTime().toString("dd.MM.yyyy"));
+  const qsizetype eindeutig = boxen[0].indexOf(QStringLiteral(", in der Datei\r\n") + rettungen[1]);
+  const qsizetype daten = boxen[0].indexOf(QStringLiteral(", in der Datei\r\n") + rettungen[0]);
+  EXPECT_TRUE(programmordner > 0 && programmordner < eindeutig && eindeutig < daten) << boxen[0].toStdString();
+  EXPECT_EQ(boxen[0].count(werte), 3) << boxen[0].toStdString();
+  EXPECT_TRUE(boxen[0].endsWith(QStringLiteral("ihre Ordner stehen links im Dateidialog."))) << boxen[0].toStdString();
+
+  starten(u);
+  EXPECT_EQ(rettungsboxen(u).size(), 1);
+
+  const QString neu = pv::Programmordner::rettungsordner(gemeinsam.path());
+  ASSERT_TRUE(QDir().mkdir(neu, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(pv::dateiErsetzen(QDir(neu).filePath(QStringLiteral("pvsave-1.tmp")), "kein Messformat"));
+  starten(u);
+  boxen = rettungsboxen(u);
+  ASSERT_EQ(boxen.size(), 2);
+  EXPECT_TRUE(boxen[1].contains(QStringLiteral("verloren) wurden Messwerte gesichert, die nicht gespeichert waren:\r\n\r\n"
+                                               "Messwerte, gesichert am ")))
+      << boxen[1].toStdString();
+  EXPECT_TRUE(boxen[1].endsWith(QStringLiteral(", in der Datei\r\n%1/pvsave-1.tmp\r\n\r\nMöchten Sie die Datei jetzt öffnen?").arg(neu)))
+      << boxen[1].toStdString();
+}
+
+// The safety file that a recording's own end writes (the automatic end, an
+// abort) is told of by that end's box: the start tells only of one that an
+// end from outside wrote, and not once a recording's end has replaced it.
+TEST(Rettungen, OnlyASafetyFileAnEndFromOutsideWroteIsARescue) {
+  pvtest::Programmumgebung u;
+  const pv::Rettungsmeldung meldung({u.pfad()}, {}, u.pfad(QStringLiteral("gemeldet")));
+  starten(u, pv::Antwort::Nein, [&](pv::Programm& p) {
+    pv::Messdaten& d = pv::hauptmodul().messdaten;
+    d.m = 2;
+    d.x = d.y = {0, 1, 2};
+    ASSERT_TRUE(p.aufnahme().Sicherheitsdatei());
+    EXPECT_TRUE(meldung.alle().isEmpty());
+    pv::Ersatzdatei keine;
+    pv::sicherheitsdateiAblegen(*p.aufnahme().sicherheitsdateiInhalt(), {}, keine);
+    const QList<pv::Gerettet> alle = meldung.alle();
+    ASSERT_EQ(alle.size(), 1);
+    EXPECT_EQ(alle[0].werte, 2);
+    ASSERT_TRUE(p.aufnahme().Sicherheitsdatei());
+    EXPECT_TRUE(meldung.alle().isEmpty());
+  });
+}
+
+// The values are counted from the header alone: a rescue far larger than
+// memory is counted at once.
+TEST(Rettungen, TheValuesAreCountedFromTheHeaderAlone) {
+  QTemporaryDir d;
+  QFile datei(d.filePath(QStringLiteral("pvsave-1.tmp")));
+  ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+  const int32_t m = 0x7ffffff0;
+  QByteArray kopf = pv::kMessdateiKopf302 + QByteArray(8 * 4, '\0');
+  for (int i = 0; i < 4; ++i) kopf += char((m >> (8 * i)) & 0xff);
+  ASSERT_EQ(datei.write(kopf), kopf.size());
+  if (!datei.resize(kopf.size() + 8 * (qint64(m) + 1))) GTEST_SKIP() << "needs a file system with sparse files";
+  ASSERT_TRUE(datei.seek(0));
+  EXPECT_EQ(pv::messwertanzahl(datei), m);
+  ASSERT_TRUE(datei.resize(kopf.size() + 8 * qint64(m)));
+  ASSERT_TRUE(datei.seek(0));
+  EXPECT_EQ(pv::messwertanzahl(datei), std::nullopt) << "the layout does not fit";
+}
+
+}  // namespace
