@@ -1,6 +1,7 @@
 #include "seriellerport.h"
 
 #include "acquisition/comports.h"
+#include "acquisition/systemports.h"
 #include "acquisition/portpruefung.h"
 #include "acquisition/schnittstellenparameter.h"
 #include "common/laufzeitfehler.h"
@@ -52,9 +53,14 @@ void SeriellerPort::setCommPort(int16_t nummer) {
     throw Laufzeitfehler(kPortBereitsGeoeffnet, QStringLiteral("Anschluss bereits geöffnet"));
   }
   commPort_ = nummer;
+  geoeffneterPfad_.clear();
 }
 
-QString SeriellerPort::pfad() const { return comPortPfad(commPort_, umgebung_); }
+QString SeriellerPort::pfad() const {
+  return geoeffneterPfad_.isEmpty() ? comPortPfad(commPort_, umgebung_) : geoeffneterPfad_;
+}
+
+Comzuordnung SeriellerPort::comPorts() const { return comPortsErmitteln(umgebung_); }
 
 QString SeriellerPort::sperrdatei() const { return port_.isOpen() ? sperrdateiPfad(pfad()) : QString(); }
 
@@ -98,8 +104,9 @@ void SeriellerPort::setPortOpen(bool offen) {
     if (port_.isOpen()) schliessen();
     return;
   }
-  const QString name = pfad();
-  if (port_.isOpen()) oeffnenAbgelehnt(name, Portbefund(PortUrsache::Belegt));
+  if (port_.isOpen()) oeffnenAbgelehnt(pfad(), Portbefund(PortUrsache::Belegt));
+  // Where the number leads now: an adapter may have been plugged in or out.
+  const QString name = geoeffneterPfad_ = comPortPfad(commPort_, umgebung_);
   if (name.isEmpty()) oeffnenAbgelehnt(name, Portbefund(PortUrsache::Fehlt));
   // Looked at first: the open itself could wait on what lies there.
   if (const auto sperre = sperrstelleUntersuchen(name)) oeffnenAbgelehnt(name, *sperre);
