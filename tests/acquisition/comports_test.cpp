@@ -92,19 +92,22 @@ TEST(ComPorts, NewAdaptersTakeTheLowestNumberNoBoardPortNorEnvironmentHolds) {
 
 TEST(ComPorts, AnAdapterKeepsItsNumberByItsIdentity) {
   const pv::Adapternummern bekannt{{QStringLiteral("0403:6001:A6008isP:1.0"), 2},
-                                   {QStringLiteral("0403:6001@1-1.3:1.0"), 1}};
+                                   {QStringLiteral("0403:6001@1-1.3:1.0"), 1},
+                                   {QStringLiteral("0403:6001@1-1.4:1.0"), 3}};
   // Plugged into another socket, found as another device: the serial number
-  // decides. One without a serial number is another adapter in another socket.
+  // decides. Without one the socket does: a second such adapter is another.
   const auto z = pv::comPortsZuordnen(
       {adapter(QStringLiteral("/dev/ttyUSB1"), QStringLiteral("A6008isP"), "2-4:1.0"),
-       adapter(QStringLiteral("/dev/ttyUSB0"), {}, QStringLiteral("2-5:1.0"))},
+       adapter(QStringLiteral("/dev/ttyUSB2"), {}, QStringLiteral("2-5:1.0")),
+       adapter(QStringLiteral("/dev/ttyUSB0"), {}, QStringLiteral("1-1.3:1.0"))},
       bekannt, {}, Plattform::Unix);
+  EXPECT_EQ(z.ports[0].pfad, QStringLiteral("/dev/ttyUSB0"));
   EXPECT_EQ(z.ports[1].pfad, QStringLiteral("/dev/ttyUSB1"));
-  EXPECT_EQ(z.ports[2].pfad, QStringLiteral("/dev/ttyUSB0"));
   // The one not plugged in keeps its number free for it.
-  EXPECT_EQ(z.ports[0].pfad, QStringLiteral("/dev/ttyS0"));
-  EXPECT_EQ(pv::comPortBeschriftung(z.ports[0]), QStringLiteral("COM 1: nicht angeschlossen (0403:6001@1-1.3:1.0)"));
-  EXPECT_EQ(z.adapter.size(), 3u);
+  EXPECT_EQ(z.ports[2].pfad, QStringLiteral("/dev/ttyS2"));
+  EXPECT_EQ(pv::comPortBeschriftung(z.ports[2]), QStringLiteral("COM 3: nicht angeschlossen (0403:6001@1-1.4:1.0)"));
+  EXPECT_EQ(z.ports[3].pfad, QStringLiteral("/dev/ttyUSB2"));
+  EXPECT_EQ(z.adapter.size(), 4u);
   // The environment still decides for its number.
   const auto mitUmgebung = pv::comPortsZuordnen(
       {adapter(QStringLiteral("/dev/ttyUSB1"), QStringLiteral("A6008isP"), "2-4:1.0")}, bekannt,
