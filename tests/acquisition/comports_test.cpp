@@ -8,6 +8,7 @@
 
 #include "acquisition/comports.h"
 #include "acquisition/systemports.h"
+#include "support/usbadapter.h"
 
 namespace {
 
@@ -54,16 +55,7 @@ SystemPort brett(int n) {
 }
 
 SystemPort adapter(const QString& pfad, const QString& seriennummer, const QString& usbPfad) {
-  SystemPort p;
-  p.pfad = pfad;
-  p.hersteller = QStringLiteral("FTDI");
-  p.beschreibung = QStringLiteral("FT232R USB UART");
-  p.usb = true;
-  p.vendorId = 0x0403;
-  p.productId = 0x6001;
-  p.seriennummer = seriennummer;
-  p.usbPfad = usbPfad;
-  return p;
+  return pvtest::ftdiAdapter(pfad, seriennummer, usbPfad);
 }
 
 std::vector<QString> beschriftungen(const pv::Comzuordnung& z) {

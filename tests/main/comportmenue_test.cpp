@@ -8,6 +8,7 @@
 #include "acquisition/seriellerport.h"
 #include "acquisition/systemports.h"
 #include "programm_mit_geraet.h"
+#include "support/usbadapter.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ class ComPortMenueTest : public pvtest::ProgrammMitGeraet {
   void einstecken(const QString& pfad, const QString& usbPfad) {
     pv::SystemPort brett;
     brett.pfad = QStringLiteral("/dev/ttyS0");
-    pv::SystemPort adapter;
-    adapter.pfad = pfad;
-    adapter.hersteller = QStringLiteral("FTDI");
-    adapter.beschreibung = QStringLiteral("FT232R USB UART");
-    adapter.usb = true;
-    adapter.vendorId = 0x0403;
-    adapter.productId = 0x6001;
-    adapter.seriennummer = QStringLiteral("A6008isP");
-    adapter.usbPfad = usbPfad;
-    ports = {brett, adapter};
+    ports = {brett, pvtest::ftdiAdapter(pfad, QStringLiteral("A6008isP"), usbPfad)};
   }
 
   // Connects, lets the instrument send one record through `geraet` and
