@@ -44,6 +44,11 @@ int niedrigsteNummer(Bedingung frei) {
   return 0;
 }
 
+// A USB port's identity by the socket it is plugged into.
+QString ortsKennung(const SystemPort& port) {
+  return hex4(port.vendorId) + u':' + hex4(port.productId) + u'@' + port.usbPfad;
+}
+
 }  // namespace
 
 Plattform eigenePlattform() {
@@ -64,8 +69,8 @@ QString festerPortPfad(int nummer, const QProcessEnvironment& umgebung, Plattfor
 
 QString portKennung(const SystemPort& port, Plattform plattform) {
   if (!port.usb) return festeNummer(port.pfad, plattform) ? QString() : port.pfad;
+  if (port.seriennummer.isEmpty()) return ortsKennung(port);
   const QString geraet = hex4(port.vendorId) + u':' + hex4(port.productId);
-  if (port.seriennummer.isEmpty()) return geraet + u'@' + port.usbPfad;
   // Kept in ASCII and free of the separators, whatever the adapter reports.
   const QString nummer = QString::fromLatin1(port.seriennummer.toUtf8().toPercentEncoding());
   return geraet + u':' + nummer + u':' + port.usbPfad.section(u':', 1);
@@ -77,7 +82,10 @@ Comzuordnung comPortsZuordnen(const std::vector<SystemPort>& system, const Adapt
   std::array<QString, kComPortAnzahl + 1> inhaber;  // the adapter holding each number
   std::map<QString, const SystemPort*> angeschlossen;
   for (const SystemPort& s : system) {
-    const QString kennung = portKennung(s, plattform);
+    QString kennung = portKennung(s, plattform);
+    // Adapters of one make may share a serial number: the second is told
+    // by its socket.
+    if (angeschlossen.contains(kennung)) kennung = ortsKennung(s);
     if (kennung.isEmpty()) {
       fest[static_cast<size_t>(festeNummer(s.pfad, plattform))] = true;
     } else {

@@ -68,18 +68,22 @@ TEST(ComPorts, NewAdaptersTakeTheLowestNumberNoBoardPortNorEnvironmentHolds) {
   const auto u = umgebung({{"PELVARON_COM3", "/dev/pts/7"}});
   const auto z = pv::comPortsZuordnen(
       {brett(0), brett(1), adapter(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A6008isP"), "1-1.2:1.0"),
-       adapter(QStringLiteral("/dev/ttyUSB1"), {}, QStringLiteral("1-1.3:1.0"))},
+       adapter(QStringLiteral("/dev/ttyUSB1"), {}, QStringLiteral("1-1.3:1.0")),
+       // a clone with the same serial number
+       adapter(QStringLiteral("/dev/ttyUSB2"), QStringLiteral("A6008isP"), "1-1.4:1.0")},
       {}, u, Plattform::Unix);
   EXPECT_EQ(z.adapter, (pv::Adapternummern{{QStringLiteral("0403:6001:A6008isP:1.0"), 4},
-                                           {QStringLiteral("0403:6001@1-1.3:1.0"), 5}}));
+                                           {QStringLiteral("0403:6001@1-1.3:1.0"), 5},
+                                           {QStringLiteral("0403:6001@1-1.4:1.0"), 6}}));
   const auto texte = beschriftungen(z);
   ASSERT_EQ(texte.size(), 10u);
   EXPECT_EQ(texte[0], QStringLiteral("COM 1: /dev/ttyS0"));
   EXPECT_EQ(texte[2], QStringLiteral("COM 3: /dev/pts/7 (PELVARON_COM3)"));
   EXPECT_EQ(texte[3], QStringLiteral("COM 4: /dev/ttyUSB0 (FTDI FT232R USB UART)"));
   EXPECT_EQ(texte[4], QStringLiteral("COM 5: /dev/ttyUSB1 (FTDI FT232R USB UART)"));
-  EXPECT_EQ(texte[5], QStringLiteral("COM 6"));
-  EXPECT_EQ(z.ports[5].pfad, QStringLiteral("/dev/ttyS5"));
+  EXPECT_EQ(texte[5], QStringLiteral("COM 6: /dev/ttyUSB2 (FTDI FT232R USB UART)"));
+  EXPECT_EQ(texte[6], QStringLiteral("COM 7"));
+  EXPECT_EQ(z.ports[6].pfad, QStringLiteral("/dev/ttyS6"));
 }
 
 TEST(ComPorts, AnAdapterKeepsItsNumberByItsIdentity) {
