@@ -57,7 +57,7 @@ void SeriellerPort::setCommPort(int16_t nummer) {
 }
 
 QString SeriellerPort::pfad() const {
-  return geoeffneterPfad_.isEmpty() ? comPortPfad(commPort_, umgebung_) : geoeffneterPfad_;
+  return geoeffneterPfad_.isEmpty() ? comPorts().ports[static_cast<size_t>(commPort_ - 1)].pfad : geoeffneterPfad_;
 }
 
 Comzuordnung SeriellerPort::comPorts() const { return comPortsErmitteln(umgebung_); }
@@ -106,8 +106,11 @@ void SeriellerPort::setPortOpen(bool offen) {
   }
   if (port_.isOpen()) oeffnenAbgelehnt(pfad(), Portbefund(PortUrsache::Belegt));
   // Where the number leads now: an adapter may have been plugged in or out.
-  const QString name = geoeffneterPfad_ = comPortPfad(commPort_, umgebung_);
-  if (name.isEmpty()) oeffnenAbgelehnt(name, Portbefund(PortUrsache::Fehlt));
+  // A number of no port the system has (an adapter not plugged in, a ttyS
+  // without a UART) is not tried.
+  const ComPortZuordnung ziel = comPorts().ports[static_cast<size_t>(commPort_ - 1)];
+  const QString name = geoeffneterPfad_ = ziel.pfad;
+  if (!ziel.ausUmgebung && !ziel.vorhanden) oeffnenAbgelehnt(name, Portbefund(PortUrsache::Fehlt));
   // Looked at first: the open itself could wait on what lies there.
   if (const auto sperre = sperrstelleUntersuchen(name)) oeffnenAbgelehnt(name, *sperre);
   port_.setPortName(name);

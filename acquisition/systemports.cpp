@@ -107,9 +107,4 @@ Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung) {
   return z;
 }
 
-QString comPortPfad(int nummer, const QProcessEnvironment& umgebung) {
-  if (nummer < 1 || nummer > kComPortAnzahl) return {};
-  return comPortsErmitteln(umgebung).ports[static_cast<size_t>(nummer - 1)].pfad;
-}
-
 }  // namespace pv

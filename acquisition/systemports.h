@@ -36,7 +36,4 @@ Portliste portlisteSetzen(Portliste liste);
 // a file that is there but cannot be read is left as it is.
 Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung);
 
-// The port that COM `nummer` opens now; empty for numbers outside 1..10.
-QString comPortPfad(int nummer, const QProcessEnvironment& umgebung);
-
 }  // namespace pv

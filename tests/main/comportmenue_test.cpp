@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "acquisition/portpruefung.h"
 #include "acquisition/seriellerport.h"
 #include "acquisition/systemports.h"
 #include "programm_mit_geraet.h"
@@ -84,6 +85,22 @@ TEST_F(ComPortMenueTest, AnAdapterIsChosenInTheMenuAndKeepsItsNumberInAnotherSoc
   EXPECT_EQ(f().MCom[2]->text(), QStringLiteral("COM 2: %1 (FTDI FT232R USB UART)").arg(anderesGeraet.slave()));
   EXPECT_EQ(f().MCom[3]->text(), QStringLiteral("COM 3: /dev/ttyACM0"));
   empfangenUeber(anderesGeraet);
+
+  // Unplugged: the number waits for it, and connecting says to plug it in,
+  // as on a ttyS port with no UART behind it (whatever its device file).
+  ports.clear();
+  emit f().MComport->aboutToShow();
+  EXPECT_EQ(f().MCom[2]->text(), QStringLiteral("COM 2: nicht angeschlossen (0403:6001:A6008isP:1.0)"));
+  u.meldungen.boxen.clear();
+  for (int16_t nummer : {2, 1}) {
+    f().MCom[nummer]->trigger();
+    ui().CommandPort->click();
+    EXPECT_EQ(ui().CommandPort->text(), QStringLiteral("Verbinden"));
+    ASSERT_FALSE(u.meldungen.boxen.empty());
+    EXPECT_EQ(u.meldungen.boxen.back().text,
+              pv::portfehlerText(nummer, QStringLiteral("/dev/ttyS%1").arg(nummer - 1),
+                                 pv::Portbefund(pv::PortUrsache::Fehlt)));
+  }
 }
 
 }  // namespace
