@@ -1,9 +1,9 @@
 #include "seriellerport.h"
 
 #include "acquisition/comports.h"
-#include "acquisition/systemports.h"
 #include "acquisition/portpruefung.h"
 #include "acquisition/schnittstellenparameter.h"
+#include "acquisition/systemports.h"
 #include "common/laufzeitfehler.h"
 #include "common/sperrbesitzer.h"
 
