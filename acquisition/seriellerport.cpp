@@ -3,6 +3,7 @@
 #include "acquisition/comports.h"
 #include "acquisition/portpruefung.h"
 #include "acquisition/schnittstellenparameter.h"
+#include "acquisition/systemports.h"
 #include "common/laufzeitfehler.h"
 #include "common/sperrbesitzer.h"
 
@@ -52,9 +53,14 @@ void SeriellerPort::setCommPort(int16_t nummer) {
     throw Laufzeitfehler(kPortBereitsGeoeffnet, QStringLiteral("Anschluss bereits geöffnet"));
   }
   commPort_ = nummer;
+  geoeffneterPfad_.clear();
 }
 
-QString SeriellerPort::pfad() const { return comPortPfad(commPort_, umgebung_); }
+QString SeriellerPort::pfad() const {
+  return geoeffneterPfad_.isEmpty() ? comPorts().ports[static_cast<size_t>(commPort_ - 1)].pfad : geoeffneterPfad_;
+}
+
+Comzuordnung SeriellerPort::comPorts() const { return comPortsErmitteln(umgebung_); }
 
 QString SeriellerPort::sperrdatei() const { return port_.isOpen() ? sperrdateiPfad(pfad()) : QString(); }
 
@@ -98,9 +104,13 @@ void SeriellerPort::setPortOpen(bool offen) {
     if (port_.isOpen()) schliessen();
     return;
   }
-  const QString name = pfad();
-  if (port_.isOpen()) oeffnenAbgelehnt(name, Portbefund(PortUrsache::Belegt));
-  if (name.isEmpty()) oeffnenAbgelehnt(name, Portbefund(PortUrsache::Fehlt));
+  if (port_.isOpen()) oeffnenAbgelehnt(pfad(), Portbefund(PortUrsache::Belegt));
+  // Where the number leads now: an adapter may have been plugged in or out.
+  // A number of no port the system has (an adapter not plugged in, a ttyS
+  // without a UART) is not tried.
+  const ComPortZuordnung ziel = comPorts().ports[static_cast<size_t>(commPort_ - 1)];
+  const QString name = geoeffneterPfad_ = ziel.pfad;
+  if (!ziel.ausUmgebung && !ziel.vorhanden) oeffnenAbgelehnt(name, Portbefund(PortUrsache::Fehlt));
   // Looked at first: the open itself could wait on what lies there.
   if (const auto sperre = sperrstelleUntersuchen(name)) oeffnenAbgelehnt(name, *sperre);
   port_.setPortName(name);

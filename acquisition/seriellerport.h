@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "acquisition/comports.h"
 #include "common/laufzeitfehler.h"
 
 namespace pv {
@@ -44,8 +45,11 @@ class SeriellerPort {
   // COM number 1..10; another number, or a change while open, is refused.
   int16_t CommPort() const { return commPort_; }
   void setCommPort(int16_t nummer);
-  // The system port of the current COM number.
+  // The system port of the current COM number: the one the last open went
+  // to, else where the number leads now (comports.h).
   QString pfad() const;
+  // COM 1 to COM 10 with their ports now (systemports.h).
+  Comzuordnung comPorts() const;
 
   // Serial settings text (schnittstellenparameter.h); a text the port cannot
   // use is refused with error 380 and changes nothing. Starts as "9600,n,8,1".
@@ -65,8 +69,8 @@ class SeriellerPort {
 
   // Opening applies settings and lines and discards the input waiting in
   // the port. A refusal is a Portfehler whose text names the port and the
-  // cause (portpruefung.h), numbered 8002 (nothing or no device at the
-  // path), 8005 (no permission, a stale lock or no file at the lock's place,
+  // cause (portpruefung.h), numbered 8002 (a number of no port the system
+  // has, nothing or no device at the path), 8005 (no permission, a stale lock or no file at the lock's place,
   // held by someone else, open already) or 8010 (any other failure).
   bool PortOpen() const { return port_.isOpen(); }
   void setPortOpen(bool offen);
@@ -85,6 +89,7 @@ class SeriellerPort {
   QProcessEnvironment umgebung_;
   QSerialPort port_;
   int16_t commPort_ = 1;
+  QString geoeffneterPfad_;  // of the last open of this number
   QString settings_ = QStringLiteral("9600,n,8,1");
   bool rts_ = false;
   bool dtr_ = false;

@@ -118,6 +118,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   }
 
   MSComm1 = std::make_unique<SeriellerPort>();
+  comPortsBeschriften();
   CommandMB_Click(6);
   MCom_Click(1);
   namenVergeben();

@@ -77,6 +77,9 @@ class Form1 : public QMainWindow, private Form1Steuerelemente {
   // Ticks COM port item i (1..10) and remembers the number.
   void MCom_Click(int16_t index);
   int16_t ComPortNummer() const;
+  // Names the port behind each COM item as the system has it now; also
+  // each time the menu opens, so that an adapter plugged in meanwhile shows.
+  void comPortsBeschriften();
   // The serial port the acquisition uses (not opened at start-up).
   std::unique_ptr<SeriellerPort> MSComm1;
 

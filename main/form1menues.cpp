@@ -57,9 +57,10 @@ void Form1::menuesAnlegen() {
   });
   MComport = MEinstell->addMenu(QStringLiteral("&COM-Port"));
   auto* comGruppe = new QActionGroup(this);
+  connect(MComport, &QMenu::aboutToShow, this, [this] { comPortsBeschriften(); });
   for (int16_t i = 1; i <= 10; ++i) {
-    // Each item names the system port the number stands for.
-    MCom[i] = MComport->addAction(QStringLiteral("COM %1\t%2").arg(i).arg(comPortPfad(i)));
+    // Named with their ports once the serial port is there.
+    MCom[i] = MComport->addAction(QStringLiteral("COM %1").arg(i));
     MCom[i]->setCheckable(true);
     comGruppe->addAction(MCom[i]);
     connect(MCom[i], &QAction::triggered, this, [this, i] { MCom_Click(i); });
@@ -95,6 +96,12 @@ void Form1::MCom_Click(int16_t index) {
 }
 
 int16_t Form1::ComPortNummer() const { return MSComm1->CommPort(); }
+
+void Form1::comPortsBeschriften() {
+  for (const ComPortZuordnung& port : MSComm1->comPorts().ports) {
+    MCom[port.nummer]->setText(comPortBeschriftung(port).replace(u'&', QStringLiteral("&&")));
+  }
+}
 
 void Form1::mnuMessgeraeteNeuAufbauen(const QStringList& namen) {
   // Later: the rebuild may run inside the click of one of these items.

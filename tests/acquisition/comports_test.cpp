@@ -1,11 +1,19 @@
-// Which system port each COM number names.
+// Which system port each COM number names, and the numbers USB adapters
+// keep.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "acquisition/comports.h"
+#include "acquisition/systemports.h"
+#include "support/usbadapter.h"
 
 namespace {
 
 using pv::Plattform;
+using pv::SystemPort;
 
 QProcessEnvironment umgebung(std::initializer_list<std::pair<const char*, const char*>> werte) {
   QProcessEnvironment u;
@@ -15,41 +23,148 @@ QProcessEnvironment umgebung(std::initializer_list<std::pair<const char*, const 
 
 TEST(ComPorts, DefaultsAreFixedPerPlatform) {
   const QProcessEnvironment leer;
-  EXPECT_EQ(pv::comPortPfad(1, leer, Plattform::Unix), QStringLiteral("/dev/ttyS0"));
-  EXPECT_EQ(pv::comPortPfad(10, leer, Plattform::Unix), QStringLiteral("/dev/ttyS9"));
-  EXPECT_EQ(pv::comPortPfad(1, leer, Plattform::Windows), QStringLiteral("COM1"));
-  EXPECT_EQ(pv::comPortPfad(10, leer, Plattform::Windows), QStringLiteral("COM10"));
+  EXPECT_EQ(pv::festerPortPfad(1, leer, Plattform::Unix), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(pv::festerPortPfad(10, leer, Plattform::Unix), QStringLiteral("/dev/ttyS9"));
+  EXPECT_EQ(pv::festerPortPfad(1, leer, Plattform::Windows), QStringLiteral("COM1"));
+  EXPECT_EQ(pv::festerPortPfad(10, leer, Plattform::Windows), QStringLiteral("COM10"));
 }
 
 TEST(ComPorts, EnvironmentOverridesOnlyItsOwnNumber) {
   const auto u = umgebung({{"PELVARON_COM3", "/dev/ttyUSB0"},
                            {"PELVARON_COM1", "  "},  // blank: not set
                            {"PELVARON_COM4", " /dev/ttyACM0 "}});
-  EXPECT_EQ(pv::comPortPfad(3, u, Plattform::Unix), QStringLiteral("/dev/ttyUSB0"));
-  EXPECT_EQ(pv::comPortPfad(3, u, Plattform::Windows), QStringLiteral("/dev/ttyUSB0"));
-  EXPECT_EQ(pv::comPortPfad(4, u, Plattform::Unix), QStringLiteral("/dev/ttyACM0"));
-  EXPECT_EQ(pv::comPortPfad(1, u, Plattform::Unix), QStringLiteral("/dev/ttyS0"));
-  EXPECT_EQ(pv::comPortPfad(2, u, Plattform::Unix), QStringLiteral("/dev/ttyS1"));
+  EXPECT_EQ(pv::festerPortPfad(3, u, Plattform::Unix), QStringLiteral("/dev/ttyUSB0"));
+  EXPECT_EQ(pv::festerPortPfad(3, u, Plattform::Windows), QStringLiteral("/dev/ttyUSB0"));
+  EXPECT_EQ(pv::festerPortPfad(4, u, Plattform::Unix), QStringLiteral("/dev/ttyACM0"));
+  EXPECT_EQ(pv::festerPortPfad(1, u, Plattform::Unix), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(pv::festerPortPfad(2, u, Plattform::Unix), QStringLiteral("/dev/ttyS1"));
   // COM30 is not COM3.
-  EXPECT_EQ(pv::comPortPfad(30, umgebung({{"PELVARON_COM30", "/dev/x"}}), Plattform::Unix),
+  EXPECT_EQ(pv::festerPortPfad(30, umgebung({{"PELVARON_COM30", "/dev/x"}}), Plattform::Unix),
             QString());
 }
 
 TEST(ComPorts, NumbersOutsideTheMenuHaveNoPort) {
   const auto u = umgebung({{"PELVARON_COM0", "/dev/x"}, {"PELVARON_COM11", "/dev/y"}});
-  for (int n : {0, -1, 11, 255}) EXPECT_TRUE(pv::comPortPfad(n, u, Plattform::Unix).isEmpty()) << n;
+  for (int n : {0, -1, 11, 255}) EXPECT_TRUE(pv::festerPortPfad(n, u, Plattform::Unix).isEmpty()) << n;
 }
 
-TEST(ComPorts, OverviewMarksChosenAndPresentPorts) {
-  const auto u = umgebung({{"PELVARON_COM2", "/dev/ttyUSB0"}});
-  const auto liste = pv::comPortUebersicht(
-      u, {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS3")},
-      Plattform::Unix);
-  ASSERT_EQ(liste.size(), 10u);
-  EXPECT_EQ(liste[0], (pv::ComPortZuordnung{1, QStringLiteral("/dev/ttyS0"), false, true}));
-  EXPECT_EQ(liste[1], (pv::ComPortZuordnung{2, QStringLiteral("/dev/ttyUSB0"), true, true}));
-  EXPECT_EQ(liste[2], (pv::ComPortZuordnung{3, QStringLiteral("/dev/ttyS2"), false, false}));
-  EXPECT_EQ(liste[9], (pv::ComPortZuordnung{10, QStringLiteral("/dev/ttyS9"), false, false}));
+SystemPort brett(int n) {
+  SystemPort p;
+  p.pfad = QStringLiteral("/dev/ttyS%1").arg(n);
+  return p;
+}
+
+SystemPort adapter(const QString& pfad, const QString& seriennummer, const QString& usbPfad) {
+  return pvtest::ftdiAdapter(pfad, seriennummer, usbPfad);
+}
+
+std::vector<QString> beschriftungen(const pv::Comzuordnung& z) {
+  std::vector<QString> texte;
+  for (const auto& p : z.ports) texte.push_back(pv::comPortBeschriftung(p));
+  return texte;
+}
+
+TEST(ComPorts, NewAdaptersTakeTheLowestNumberNoBoardPortNorEnvironmentHolds) {
+  const auto u = umgebung({{"PELVARON_COM3", "/dev/pts/7"}});
+  const auto z = pv::comPortsZuordnen(
+      {brett(0), brett(1), adapter(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A6008isP"), "1-1.2:1.0"),
+       adapter(QStringLiteral("/dev/ttyUSB1"), {}, QStringLiteral("1-1.3:1.0")),
+       // a clone with the same serial number
+       adapter(QStringLiteral("/dev/ttyUSB2"), QStringLiteral("A6008isP"), "1-1.4:1.0")},
+      {}, u, Plattform::Unix);
+  EXPECT_EQ(z.adapter, (pv::Adapternummern{{QStringLiteral("0403:6001:A6008isP:1.0"), 4},
+                                           {QStringLiteral("0403:6001@1-1.3:1.0"), 5},
+                                           {QStringLiteral("0403:6001@1-1.4:1.0"), 6}}));
+  const auto texte = beschriftungen(z);
+  ASSERT_EQ(texte.size(), 10u);
+  EXPECT_EQ(texte[0], QStringLiteral("COM 1: /dev/ttyS0"));
+  EXPECT_EQ(texte[2], QStringLiteral("COM 3: /dev/pts/7 (PELVARON_COM3)"));
+  EXPECT_EQ(texte[3], QStringLiteral("COM 4: /dev/ttyUSB0 (FTDI FT232R USB UART)"));
+  EXPECT_EQ(texte[4], QStringLiteral("COM 5: /dev/ttyUSB1 (FTDI FT232R USB UART)"));
+  EXPECT_EQ(texte[5], QStringLiteral("COM 6: /dev/ttyUSB2 (FTDI FT232R USB UART)"));
+  EXPECT_EQ(texte[6], QStringLiteral("COM 7"));
+  EXPECT_EQ(z.ports[6].pfad, QStringLiteral("/dev/ttyS6"));
+}
+
+TEST(ComPorts, AnAdapterKeepsItsNumberByItsIdentity) {
+  const pv::Adapternummern bekannt{{QStringLiteral("0403:6001:A6008isP:1.0"), 2},
+                                   {QStringLiteral("0403:6001@1-1.3:1.0"), 1},
+                                   {QStringLiteral("0403:6001@1-1.4:1.0"), 3}};
+  // Plugged into another socket, found as another device: the serial number
+  // decides. Without one the socket does: a second such adapter is another.
+  const auto z = pv::comPortsZuordnen(
+      {adapter(QStringLiteral("/dev/ttyUSB1"), QStringLiteral("A6008isP"), "2-4:1.0"),
+       adapter(QStringLiteral("/dev/ttyUSB2"), {}, QStringLiteral("2-5:1.0")),
+       adapter(QStringLiteral("/dev/ttyUSB0"), {}, QStringLiteral("1-1.3:1.0"))},
+      bekannt, {}, Plattform::Unix);
+  EXPECT_EQ(z.ports[0].pfad, QStringLiteral("/dev/ttyUSB0"));
+  EXPECT_EQ(z.ports[1].pfad, QStringLiteral("/dev/ttyUSB1"));
+  // The one not plugged in keeps its number free for it.
+  EXPECT_EQ(z.ports[2].pfad, QStringLiteral("/dev/ttyS2"));
+  EXPECT_EQ(pv::comPortBeschriftung(z.ports[2]), QStringLiteral("COM 3: nicht angeschlossen (0403:6001@1-1.4:1.0)"));
+  EXPECT_EQ(z.ports[3].pfad, QStringLiteral("/dev/ttyUSB2"));
+  EXPECT_EQ(z.adapter.size(), 4u);
+  // The environment still decides for its number.
+  const auto mitUmgebung = pv::comPortsZuordnen(
+      {adapter(QStringLiteral("/dev/ttyUSB1"), QStringLiteral("A6008isP"), "2-4:1.0")}, bekannt,
+      umgebung({{"PELVARON_COM2", "/dev/ttyACM0"}}), Plattform::Unix);
+  EXPECT_EQ(mitUmgebung.ports[1].pfad, QStringLiteral("/dev/ttyACM0"));
+}
+
+TEST(ComPorts, BoardPortsKeepTheirNumbersAndAbsentAdaptersGiveWayWhenAllAreTaken) {
+  pv::Adapternummern bekannt;
+  for (int n = 1; n <= 10; ++n) bekannt[QStringLiteral("0403:6001:N%1:1.0").arg(n)] = n;
+  // A UART now answers at ttyS0, and a new adapter comes: all numbers are
+  // held, by adapters not plugged in.
+  const auto z = pv::comPortsZuordnen(
+      {brett(0), adapter(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("N1"), "1-1:1.0"),
+       adapter(QStringLiteral("/dev/ttyUSB1"), QStringLiteral("NEU"), "1-2:1.0")},
+      bekannt, {}, Plattform::Unix);
+  EXPECT_EQ(z.ports[0].pfad, QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(z.adapter.at(QStringLiteral("0403:6001:N1:1.0")), 2);
+  EXPECT_EQ(z.adapter.at(QStringLiteral("0403:6001:NEU:1.0")), 3);
+  EXPECT_FALSE(z.adapter.contains(QStringLiteral("0403:6001:N2:1.0")));
+  EXPECT_FALSE(z.adapter.contains(QStringLiteral("0403:6001:N3:1.0")));
+  EXPECT_EQ(z.adapter.size(), 9u);  // COM 2 to COM 10
+}
+
+TEST(ComPorts, AdapterNumbersFileRoundTrip) {
+  // Every character a serial number may hold comes back; the file is ASCII.
+  const pv::Adapternummern adapter{{pv::portKennung(::adapter(QStringLiteral("/dev/ttyUSB0"),
+                                                               QStringLiteral("A=1:ä\r"), "1-1:1.1"),
+                                                     Plattform::Unix),
+                                    10},
+                                   {QStringLiteral("2341:0043@3-1:1.0"), 1}};
+  const QByteArray text = pv::adapternummernText(adapter);
+  EXPECT_EQ(text, "[COM-Ports]\r\nCOM1=2341:0043@3-1:1.0\r\nCOM10=0403:6001:A%3D1%3A%C3%A4%0D:1.1\r\n");
+  EXPECT_EQ(pv::adapternummernLesen(QString::fromLatin1(text)), adapter);
+  EXPECT_EQ(pv::adapternummernLesen(QStringLiteral("[COM-Ports]\r\nCOM0=a\r\nCOM11=b\r\nCOM2=\r\nCOM3=c\r\nCOM4=c\r\n")),
+            (pv::Adapternummern{{QStringLiteral("c"), 3}}));
+}
+
+// The kernel's folder of terminals, as it looks with one UART answering.
+TEST(ComPorts, OnlyTtySPortsWithARealUartAreListed) {
+  QTemporaryDir tty;
+  ASSERT_TRUE(tty.isValid());
+  const auto eintrag = [&](const QString& name, const char* typ, bool geraet) {
+    ASSERT_TRUE(QDir(tty.path()).mkpath(name));
+    if (geraet) {
+      ASSERT_TRUE(QFile::link(tty.path(), tty.filePath(name + QStringLiteral("/device"))));
+    }
+    QFile f(tty.filePath(name + QStringLiteral("/type")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(typ);
+  };
+  eintrag(QStringLiteral("ttyS4"), "4\n", true);   // a 16550A
+  eintrag(QStringLiteral("ttyS5"), "0\n", true);   // a place for a UART, none there
+  eintrag(QStringLiteral("ttyS6"), "4\n", false);  // no device
+  eintrag(QStringLiteral("tty7"), "4\n", true);    // a console
+  EXPECT_TRUE(pv::echteUart(tty.filePath(QStringLiteral("ttyS4"))));
+  QStringList ttyS;
+  for (const SystemPort& p : pv::systemPortsLesen(tty.path())) {
+    if (p.pfad.startsWith(QStringLiteral("/dev/ttyS")) || p.pfad.startsWith(QStringLiteral("/dev/tty7"))) ttyS << p.pfad;
+  }
+  EXPECT_EQ(ttyS, QStringList{QStringLiteral("/dev/ttyS4")});
 }
 
 }  // namespace
