@@ -58,7 +58,7 @@ TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
       return oeffnenFehler ? (errno = oeffnenFehler, -1) : ::open(pfad, O_RDONLY | O_DIRECTORY);
     };
     aufrufe.ordnerSync = [](int) { return errno = syncFehler, -1; };
-    const pv::Dateisystemaufrufe vorher = pv::dateisystemaufrufeSetzen(aufrufe);
+    const pv::Dateisystemaufrufersatz ersatz(aufrufe);
     const struct {
       int oeffnen, sync;
       bool gesagt;
@@ -83,7 +83,6 @@ TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
                   f.gesagt);
       }
     }
-    pv::dateisystemaufrufeSetzen(vorher);
   }
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   QTemporaryDir ordner;
@@ -230,7 +229,7 @@ TEST(Textdatei, ANewFileUnderAFreeNameReplacesNothing) {
   aufrufe.verknuepfen = [](const char* alt, const char* neu) {
     return verknuepfenFehler ? (errno = verknuepfenFehler, -1) : ::link(alt, neu);
   };
-  const pv::Dateisystemaufrufe vorher = pv::dateisystemaufrufeSetzen(aufrufe);
+  const pv::Dateisystemaufrufersatz ersatz(aufrufe);
   const std::pair<int, int> faelle[] = {{0, 0}, {EINVAL, 0}, {EINVAL, EPERM}, {ENOSYS, ENOTSUP}};
   for (const auto& [umbenennen, verknuepfen] : faelle) {
     SCOPED_TRACE(testing::Message() << umbenennen << ' ' << verknuepfen);
@@ -249,7 +248,6 @@ TEST(Textdatei, ANewFileUnderAFreeNameReplacesNothing) {
     EXPECT_FALSE(QFileInfo::exists(d.filePath(QStringLiteral("fehlt"))));
     EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 123);
   }
-  pv::dateisystemaufrufeSetzen(vorher);
 }
 
 // On a filesystem that is really full, replacing and appending fail and

@@ -1,5 +1,7 @@
 // The settings file: layout, reading statuses, factory defaults and the
 // conversion of the old settings file.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -285,7 +287,9 @@ struct FrageFall {
   Antwort antwort;
   int16_t status;
   const char* text;
-  bool ordner = false;  // a folder in the file's place: there, but not readable
+  // Something there that is not read: a folder, a FIFO, a huge sparse file.
+  enum class Statt { Nichts, Ordner, Fifo, Riesig } statt = Statt::Nichts;
+  const char* grund = nullptr;  // the reason named first
 };
 
 TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
@@ -300,7 +304,11 @@ TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
   const FrageFall faelle[] = {
       {"missing file, Yes", false, {}, Antwort::Ja, pv::kIniStandard, fehlt},
       {"missing file, No", false, {}, Antwort::Nein, pv::kIniBeenden, fehlt},
-      {"unreadable file, No", false, {}, Antwort::Nein, pv::kIniBeenden, unlesbar, true},
+      {"a folder, No", false, {}, Antwort::Nein, pv::kIniBeenden, unlesbar, FrageFall::Statt::Ordner,
+       "keine gewöhnliche Datei"},
+      {"a FIFO, Yes", false, {}, Antwort::Ja, pv::kIniStandard, unlesbar, FrageFall::Statt::Fifo,
+       "keine gewöhnliche Datei"},
+      {"a huge file, Yes", false, {}, Antwort::Ja, pv::kIniStandard, unlesbar, FrageFall::Statt::Riesig, "zu groß"},
       {"other version, Yes", true, "[Pelvaron-Initialisierungsdatei Version 3.0.1]" + rest, Antwort::Ja,
        pv::kIniStandard, ungueltig},
       {"header in other case, No", true, "[pelvaron-initialisierungsdatei version 3.0.2]" + rest,
@@ -311,17 +319,27 @@ TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
     SCOPED_TRACE(f.name);
     pvtest::Programmumgebung u;
     if (f.vorhanden) u.schreibe(QStringLiteral("Pelvaron.ini"), f.inhalt);
-    if (f.ordner) {
-      ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral("Pelvaron.ini")));
+    const QString ini = u.pfad(QStringLiteral("Pelvaron.ini"));
+    if (f.statt == FrageFall::Statt::Ordner) ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral("Pelvaron.ini")));
+    if (f.statt == FrageFall::Statt::Fifo) ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    if (f.statt == FrageFall::Statt::Riesig) {
+      u.schreibe(QStringLiteral("Pelvaron.ini"), golden());
+      ASSERT_TRUE(QFile::resize(ini, qint64(8) << 30));
     }
+    if (f.grund) u.meldungen.antworten.push_back(Antwort::Ok);
     u.meldungen.antworten.push_back(f.antwort);
     Einstellungen e;
     EXPECT_EQ(pv::iniLesen(u.pfad(), u',', e), f.status);
-    ASSERT_EQ(u.meldungen.boxen.size(), 1u);
-    EXPECT_EQ(u.meldungen.boxen[0].text, QString::fromUtf8(f.text));
-    EXPECT_EQ(u.meldungen.boxen[0].knoepfe, pv::Knoepfe::JaNein);
-    EXPECT_EQ(u.meldungen.boxen[0].titel, f.vorhanden ? pv::kAnwendungstitel
-                                                      : QStringLiteral("Fehler beim Laden der Initialisierungsdatei"));
+    ASSERT_EQ(u.meldungen.boxen.size(), f.grund ? 2u : 1u);
+    if (f.grund) {
+      EXPECT_EQ(u.meldungen.boxen[0].text,
+                QStringLiteral("Die Datei\r\n%1\r\nkann nicht gelesen werden (%2).").arg(ini, QString::fromUtf8(f.grund)));
+    }
+    const pvtest::FakeMeldungen::Box& frage = u.meldungen.boxen.back();
+    EXPECT_EQ(frage.text, QString::fromUtf8(f.text));
+    EXPECT_EQ(frage.knoepfe, pv::Knoepfe::JaNein);
+    EXPECT_EQ(frage.titel, f.vorhanden ? pv::kAnwendungstitel
+                                       : QStringLiteral("Fehler beim Laden der Initialisierungsdatei"));
     EXPECT_EQ(e, Einstellungen{});  // nothing taken over
   }
 }
