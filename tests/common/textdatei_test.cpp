@@ -156,7 +156,9 @@ TEST(Textdatei, AnotherUsersLinkIsNotFollowed) {
   EXPECT_EQ(opferInhalt(), "gewaehlt");
 }
 
-// A replaced file keeps its permissions where this user owns it. One of
+// A replaced file keeps its permissions where this user owns it, with the
+// user's own reading and writing added: a file the user could not read is
+// saved as one the user can. One of
 // another user's, planted in a folder that anyone may write, leaves them to
 // no file of this user's: the new file gets a new file's. One this user may
 // not write stays.
@@ -176,7 +178,7 @@ TEST(Textdatei, AReplacedFileKeepsThePermissionsOnlyOfTheUsersOwnFile) {
   const std::function<bool()> schreiber[] = {[&] { return pv::dateiErsetzen(pfad, "neu", pv::Verweise::NurEigene); },
                                              [&] { return pv::dateiErsetzen(pfad, "neu"); },
                                              [&] { return uebernehmen(pfad); }};
-  const std::tuple<uid_t, mode_t, mode_t> faelle[] = {{geteuid(), 0640, 0640}, {niemand->pw_uid, 0666, 0644}};
+  const std::tuple<uid_t, mode_t, mode_t> faelle[] = {{geteuid(), 0640, 0640}, {geteuid(), 0, 0600}, {geteuid(), 0444, 0644}, {niemand->pw_uid, 0666, 0644}};
   for (const auto& [besitzer, vorher, nachher] : faelle) {
     for (std::size_t i = 0; i < std::size(schreiber); ++i) {
       SCOPED_TRACE(testing::Message() << "writer " << i << ", mode " << std::oct << vorher);

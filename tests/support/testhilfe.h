@@ -127,4 +127,9 @@ class DeutschesGebietsschema {
 // A file from tests/daten.
 QString testdatei(const QString& name);
 
+// Whether `tun` returns within a generous bound. One that waits for the
+// other end of the FIFO `fifo` is freed by opening that end, and counts as
+// not returned.
+bool kehrtZurueck(const std::function<void()>& tun, const QString& fifo);
+
 }  // namespace pvtest
