@@ -283,7 +283,7 @@ TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderByName) {
   pvtest::Programmumgebung u;
   QTemporaryDir einstellungen, gemeinsam;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, einstellungen.path());
-  pv::Programmordner::rettungsbasisSetzen(gemeinsam.path());
+  const pvtest::Rettungsbasis basis(gemeinsam.path());
   const QString rettung = pv::Programmordner::rettungsordner();
   ASSERT_TRUE(QDir().mkdir(rettung, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   QStringList orte;
@@ -297,7 +297,6 @@ TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderByName) {
     if (dialog) dialog->close();
   });
   pv::DialogDateiauswahl().oeffnen(nullptr, QStringLiteral("Öffnen"), QDir::tempPath(), QStringLiteral("*.*"));
-  pv::Programmordner::rettungsbasisSetzen(QStringLiteral("/var/tmp"));
   for (const QString& ort : {pv::kProgrammordnerPlatz + u'=' + u.pfad(), pv::kRettungsordnerPlatz + u'=' + rettung})
     EXPECT_TRUE(orte.contains(ort)) << orte.join(u' ').toStdString();
   const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));

@@ -35,7 +35,7 @@ TEST_F(Dateidialoge, OpenStartsInTheRememberedFolderNeverInTheProgramFolder) {
   const QString a = messungen.filePath(QStringLiteral("a.mes"));
   const QString gerettet = u.pfad(QStringLiteral("pvsave.tmp"));
   QTemporaryDir gemeinsam;
-  pv::Programmordner::rettungsbasisSetzen(gemeinsam.path());
+  const pvtest::Rettungsbasis basis(gemeinsam.path());
   ASSERT_TRUE(QDir().mkdir(pv::Programmordner::rettungsordner(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   const QString rettung = QDir(pv::Programmordner::rettungsordner()).filePath(QStringLiteral("pvsave-1.tmp"));
   for (const QString& datei : {a, gerettet, rettung})
@@ -59,7 +59,6 @@ TEST_F(Dateidialoge, OpenStartsInTheRememberedFolderNeverInTheProgramFolder) {
     EXPECT_EQ(e.OrdnerMessungen.toStdString(), fall.danach.toStdString());
   }
   EXPECT_EQ(programm.dateimenue().AktuelleDatei, a);
-  pv::Programmordner::rettungsbasisSetzen(QStringLiteral("/var/tmp"));
 
   // Saved into the program folder: the next dialog starts where it did.
   e.OrdnerMessungen = messungen.path();

@@ -78,6 +78,12 @@ QString testdatei(const QString& name) {
   return QDir(QStringLiteral(PELVARON_TESTDATEN)).filePath(name);
 }
 
+Rettungsbasis::Rettungsbasis(const QString& ordner) : vorher_(pv::Programmordner::rettungsbasis()) {
+  pv::Programmordner::rettungsbasisSetzen(ordner);
+}
+
+Rettungsbasis::~Rettungsbasis() { pv::Programmordner::rettungsbasisSetzen(vorher_); }
+
 bool kehrtZurueck(const std::function<void()>& tun, const QString& fifo) {
   auto lauf = std::async(std::launch::async, tun);
   if (lauf.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
