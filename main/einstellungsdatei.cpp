@@ -428,8 +428,7 @@ int16_t iniLesen(const QString& programmordner, QChar dezimal, Einstellungen& e)
   Dateifehler lesefehler = Dateifehler::Keiner;
   if (!textdateiLesen(datei, inhalt, kIniHoechstens, Herkunft::Eigene, &lesefehler)) {
     // One that is there but cannot be read (no permission, a folder, a
-    // FIFO) is named with the reason first: the new file written at the end
-    // takes its place.
+    // FIFO, far too large) is named with the reason first.
     const bool vorhanden = lesefehler != Dateifehler::Fehlt;
     if (vorhanden) {
       meldungen.hinweis(S("Die Datei\r\n%1\r\nkann nicht gelesen werden (%2).")
