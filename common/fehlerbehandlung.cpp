@@ -36,6 +36,8 @@ void zaehlen() noexcept {
 
 }  // namespace
 
+QString FehlerLogDatei() { return pv::eigenerDateiname(pv::Programmordner::datei(QStringLiteral("ErrLog.txt"))); }
+
 void FehlerProtokollieren(const QString& label, int32_t nummer, const QString& text) noexcept {
   try {
     const QLocale system = QLocale::system();
@@ -45,8 +47,7 @@ void FehlerProtokollieren(const QString& label, int32_t nummer, const QString& t
     const QString zeile = FehlerLogZeile(datum, zeit, label, nummer, text);
     // A log that cannot be written (read-only folder, full disk, locked
     // file) loses the line; the error is still shown and counted.
-    pv::dateiAnhaengen(pv::Programmordner::datei(QStringLiteral("ErrLog.txt")),
-                       pv::CrLfText().zeile(zeile).bytes(), pv::Verweise::NurEigene);
+    pv::dateiAnhaengen(FehlerLogDatei(), pv::CrLfText().zeile(zeile).bytes(), pv::Verweise::NurEigene);
   } catch (...) {
   }
 }
@@ -71,7 +72,7 @@ QString FehlerFrageText() {
       QStringLiteral("unter Angabe der Fehler mit."),
       // The program folder is hidden: its path, not its name.
       QStringLiteral("Fügen Sie, wenn möglich, die Datei"),
-      u'\'' + pv::Programmordner::datei(QStringLiteral("ErrLog.txt")) + QStringLiteral("' hinzu."),
+      u'\'' + FehlerLogDatei() + QStringLiteral("' hinzu."),
       QString(),
       QStringLiteral("Falls das Programm im Moment 'hängt' können Sie es jetzt beenden!"),
       QStringLiteral("Möchten Sie das Programm jetzt beenden?"),

@@ -26,7 +26,7 @@ namespace Tolvek {
 // ProgrammBeenden", "Warten"); the label is used as plain text.
 //
 // For every error (number not 0) the handler
-//  - appends one line to "ErrLog.txt" in the program folder (Windows-1252,
+//  - appends one line to the error log FehlerLogDatei() (Windows-1252,
 //    CR LF; a failed write is lost silently),
 //  - shows the error in a message box (OK only, no icon, application title),
 //  - counts it in zustand().Fehlerzaehler and, once more than 20 errors were
@@ -41,6 +41,10 @@ namespace Tolvek {
 // counter never exceeds 21.
 // The handler never throws.
 void Fehlerbehandlung(const QString& label, int32_t nummer, const QString& text) noexcept;
+
+// The error log: "ErrLog.txt" in the program folder, or "ErrLog-<uid>.txt"
+// beside it where another user's file bears that name (pv::eigenerDateiname).
+QString FehlerLogDatei();
 void Fehlerbehandlung(const QString& label, const pv::Laufzeitfehler& fehler) noexcept;
 // A program run-time error (pv::Laufzeitfehler) keeps its number; any other
 // exception is reported as number 51 with its what() text.

@@ -24,26 +24,12 @@ const QString kMitgeliefertListe = QStringLiteral(".mitgeliefert");
 // list the program wrote.
 constexpr qint64 kListeHoechstens = 64 * 1024;
 
-// The names the list holds. Read as the program's other files are written:
-// never through another user's link, and only from a plain file of at most
-// kListeHoechstens bytes, opened without waiting (a pipe at its name never
-// holds the start). Anything else holds no names, and the list is written
-// anew in its place.
+// The names the list holds. Read as the program's own files are: only a
+// plain file of the user's own of at most kListeHoechstens bytes. Anything
+// else holds no names, and the list is written anew in its place.
 QStringList mitgeliefertLesen(const QString& pfad) {
-  // Decided before the owner is looked at: what becomes a link meanwhile
-  // is not followed.
-  const int folgen = QFileInfo(pfad).isSymLink() ? 0 : O_NOFOLLOW;
-  if (fremderVerweis(pfad)) return {};
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | folgen);
-  QFile datei;
-  if (fd < 0 || !datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    if (fd >= 0) ::close(fd);
-    return {};
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  const QByteArray inhalt = datei.read(kListeHoechstens + 1);
-  if (inhalt.size() > kListeHoechstens) return {};
+  QByteArray inhalt;
+  if (!dateiLesen(pfad, inhalt, kListeHoechstens, Herkunft::Eigene)) return {};
   return QString::fromUtf8(inhalt).split(u'\n', Qt::SkipEmptyParts);
 }
 

@@ -2,11 +2,12 @@
 
 #include <sys/resource.h>
 
-#include <QFile>
 #include <QList>
 #include <algorithm>
 #include <limits>
 #include <mutex>
+
+#include "dateizugriff.h"
 
 namespace pv {
 namespace {
@@ -49,9 +50,9 @@ uint64_t gruppengrenze(const Dateiinhalt& lesen, const QString& wurzel, QString 
 }
 
 std::optional<QByteArray> systemdatei(const QString& pfad) {
-  QFile datei(pfad);
-  if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
-  return datei.readAll();
+  QByteArray inhalt;
+  if (!dateiLesen(pfad, inhalt)) return std::nullopt;
+  return inhalt;
 }
 
 // The process's address-space and data-segment limits.

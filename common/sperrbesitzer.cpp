@@ -1,6 +1,7 @@
 #include "sperrbesitzer.h"
 
-#include <fcntl.h>
+#include "dateizugriff.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,13 +85,10 @@ std::atomic<int> anzahlGemerkt{0};
 
 Sperrbesitzer sperrbesitzerLesen(const char* pfad) {
   Sperrbesitzer b;
-  const int fd = ::open(pfad, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return b;
-  struct stat st {};
   char puffer[PATH_MAX + 64];
-  ssize_t n = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, puffer, sizeof puffer);
-  ::close(fd);
+  Dateifehler fehler = Dateifehler::Keiner;
+  // A longer file is judged by its start, as a lock's reader reads it.
+  const ssize_t n = dateiLesen(pfad, puffer, sizeof puffer, Herkunft::Fremde, fehler);
   if (n <= 0) return b;
   if (n == sizeof(int32_t) && std::memchr(puffer, '\0', n)) {
     // Text holds no NUL, a binary id below 2^24 does; its bytes may read as

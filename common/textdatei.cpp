@@ -20,16 +20,9 @@
 
 namespace pv {
 
-bool dateiLesen(const QString& pfad, QByteArray& inhalt) {
-  QFile datei(pfad);
-  if (!datei.open(QIODevice::ReadOnly)) return false;
-  inhalt = datei.readAll();
-  return datei.error() == QFileDevice::NoError;
-}
-
-bool textdateiLesen(const QString& pfad, QString& text) {
+bool textdateiLesen(const QString& pfad, QString& text, qint64 grenze, Herkunft herkunft, Dateifehler* fehler) {
   QByteArray bytes;
-  if (!dateiLesen(pfad, bytes)) return false;
+  if (!dateiLesen(pfad, bytes, grenze, herkunft, fehler)) return false;
   text = vonCp1252(bytes);
   return true;
 }
@@ -102,11 +95,13 @@ void fremderVerweisMelden(const QString& pfad) {
 }
 
 // The permissions a replacement keeps: those of the file at `pfad` where
-// this user owns it. Nothing otherwise: the new file gets a new file's.
+// this user owns it, with the user's own reading and writing, so that what
+// is saved can be read again. Nothing otherwise: the new file gets a new
+// file's.
 std::optional<mode_t> eigenerModus(const QByteArray& pfad) {
   struct stat st {};
   if (::lstat(pfad.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return std::nullopt;
-  return st.st_mode & 07777;
+  return (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
 }
 
 // An existing file that this user may not write is not replaced through a
@@ -116,22 +111,12 @@ bool ersetzbar(const QString& ziel) {
   return ::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0;
 }
 
-bool allesSchreiben(int fd, const QByteArray& inhalt) {
-  for (qsizetype geschrieben = 0; geschrieben < inhalt.size();) {
-    const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    geschrieben += n;
-  }
-  return true;
-}
-
 // Writes `inhalt` into the new file `name`, made here, up to the disk; on
 // failure the file is removed. 0, or the error (EEXIST: the name is taken).
 int exklusivSchreiben(const QByteArray& name, const QByteArray& inhalt, std::optional<mode_t> modus) {
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
-  const bool ok = (!modus || ::fchmod(fd, *modus) == 0) && allesSchreiben(fd, inhalt) && ::fsync(fd) == 0;
+  const bool ok = (!modus || ::fchmod(fd, *modus) == 0) && allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size())) && ::fsync(fd) == 0;
   const int fehler = ok ? 0 : errno;
   if (::close(fd) == 0 && ok) return 0;
   ::unlink(name.constData());
@@ -214,7 +199,10 @@ bool eigenerOrdner(const QString& pfad) {
          st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-Dateisystemaufrufe dateisystemaufrufeSetzen(const Dateisystemaufrufe& neu) { return std::exchange(aufrufe, neu); }
+Dateisystemaufrufersatz::Dateisystemaufrufersatz(const Dateisystemaufrufe& neu)
+    : vorher_(std::exchange(aufrufe, neu)) {}
+
+Dateisystemaufrufersatz::~Dateisystemaufrufersatz() { aufrufe = vorher_; }
 
 namespace {
 
@@ -308,32 +296,10 @@ bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel) {
 }
 
 bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise) {
-  struct stat st {};
-  const QByteArray name = QFile::encodeName(pfad);
-  const Verweisart art = verweisart(name, st);
-  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-  if (verweise == Verweise::NurEigene && art == Verweisart::Fremder) {
-    fremderVerweisMelden(pfad);
-    return false;
-  }
-  if (verweise == Verweise::NurEigene && art != Verweisart::Eigener) flags |= O_NOFOLLOW;
-  const bool neu = ::stat(name.constData(), &st) != 0;
-  const int fd = ::open(name.constData(), flags, 0666);
-  QFile datei;
-  // Unbuffered, so that a full disk shows in the write itself.
-  if (fd < 0 || !datei.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
-                            QFileDevice::AutoCloseHandle)) {
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  const qint64 vorher = datei.size();
-  if (datei.write(inhalt) == inhalt.size()) return true;
-  // A partly appended tail is cut off again: the file stays as it was.
-  if (neu)
-    QFile::remove(pfad);
-  else
-    datei.resize(vorher);
-  return false;
+  const Herkunft herkunft = verweise == Verweise::NurEigene ? Herkunft::Eigene : Herkunft::Benannt;
+  const Dateifehler fehler = anhaengen(pfad, inhalt, herkunft);
+  if (fehler == Dateifehler::Fremd && fremderVerweis(pfad)) fremderVerweisMelden(pfad);
+  return fehler == Dateifehler::Keiner;
 }
 
 QStringList dateienIn(const QString& ordner, const QString& muster) {

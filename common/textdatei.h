@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "dateizugriff.h"
+
 namespace pv {
 
 // File access shared by every file the program stores. Files are written by
@@ -12,11 +14,9 @@ namespace pv {
 // folder, which then takes the place of the old one, so a failure on the way
 // leaves the old file as it was.
 
-// Reads a whole file. False when it does not exist or cannot be read.
-bool dateiLesen(const QString& pfad, QByteArray& inhalt);
-
-// Reads a whole Windows-1252 text file into a string.
-bool textdateiLesen(const QString& pfad, QString& text);
+// Reads a whole Windows-1252 text file into a string, as dateiLesen reads.
+bool textdateiLesen(const QString& pfad, QString& text, qint64 grenze = kDateiHoechstens,
+                    Herkunft herkunft = Herkunft::Benannt, Dateifehler* fehler = nullptr);
 
 // How a link at a file's path is taken. The program's own files of fixed
 // name in its folder (the safety file, the settings, the logs) may lie in a
@@ -75,9 +75,9 @@ bool dateiSchreibbar(const QString& pfad);
 // failure it is removed and `ziel` stays as it was.
 bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel);
 
-// Appends to a file, creating it when missing. On failure the file stays as
-// it was (a file it created is removed again). Where `verweise` is
-// NurEigene, another user's link fails the append, and the error log names it.
+// Appends to a file as anhaengen does: a file the user named (Folgen), or,
+// with NurEigene, only one of the user's own. Another user's link fails
+// the append, and the error log names it.
 bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen);
 
 // The system calls that a file system may lack or fail in, replaceable so
@@ -88,8 +88,17 @@ struct Dateisystemaufrufe {
   int (*umbenennenOhneErsetzen)(const char* alt, const char* neu) = nullptr;  // renameat2(RENAME_NOREPLACE)
   int (*verknuepfen)(const char* alt, const char* neu) = nullptr;             // link
 };
-// Returns the ones before.
-Dateisystemaufrufe dateisystemaufrufeSetzen(const Dateisystemaufrufe& aufrufe);
+// Puts `aufrufe` in place for as long as it lives, then the ones before.
+class Dateisystemaufrufersatz {
+ public:
+  explicit Dateisystemaufrufersatz(const Dateisystemaufrufe& aufrufe);
+  ~Dateisystemaufrufersatz();
+  Dateisystemaufrufersatz(const Dateisystemaufrufersatz&) = delete;
+  Dateisystemaufrufersatz& operator=(const Dateisystemaufrufersatz&) = delete;
+
+ private:
+  Dateisystemaufrufe vorher_;
+};
 
 // The names of the files in `ordner` that match `muster` ("*.ger"), in
 // file-name order, hidden ones included: a name the user saves may begin

@@ -27,6 +27,9 @@ namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// Far more than any settings file holds: a larger one is none.
+constexpr qint64 kIniHoechstens = qint64(1) << 20;
+
 // ---------------------------------------------------------------- the keys
 
 // How a key's value is read and written.
@@ -397,10 +400,14 @@ int16_t iniTextLesen(const QString& text, QChar dezimal, Einstellungen& e) {
 
 // ---------------------------------------------------------------- iniLesen
 
+QString iniDatei(const QString& programmordner) {
+  return eigenerDateiname(QDir(programmordner).filePath(kIniDatei));
+}
+
 int16_t iniLesen(const QString& programmordner, QChar dezimal, Einstellungen& e) {
   e.ToolTippsSetzen = false;
   const QDir ordner(programmordner);
-  const QString datei = ordner.filePath(kIniDatei);
+  const QString datei = iniDatei(programmordner);
   const QString alteDatei = ordner.filePath(kAlteIniDatei);
   Meldungen& meldungen = Tolvek::meldungen();
 
@@ -418,11 +425,18 @@ int16_t iniLesen(const QString& programmordner, QChar dezimal, Einstellungen& e)
   }
 
   QString inhalt;
-  if (!textdateiLesen(datei, inhalt)) {
-    // One that is there but cannot be read (no permission, a folder) says so.
-    const QString fehler = QFileInfo::exists(datei)
-                               ? S("Die Pelvaron-Initialisierungsdatei konnte nicht gelesen werden.\n")
-                               : S("Die Pelvaron-Initialisierungsdatei konnte nicht gefunden werden.\n");
+  Dateifehler lesefehler = Dateifehler::Keiner;
+  if (!textdateiLesen(datei, inhalt, kIniHoechstens, Herkunft::Eigene, &lesefehler)) {
+    // One that is there but cannot be read (no permission, a folder, a
+    // FIFO, far too large) is named with the reason first.
+    const bool vorhanden = lesefehler != Dateifehler::Fehlt;
+    if (vorhanden) {
+      meldungen.hinweis(S("Die Datei\r\n%1\r\nkann nicht gelesen werden (%2).")
+                            .arg(QDir::toNativeSeparators(datei), dateifehlerText(lesefehler)),
+                        Symbol::Kritisch, kAnwendungstitel);
+    }
+    const QString fehler = vorhanden ? S("Die Pelvaron-Initialisierungsdatei konnte nicht gelesen werden.\n")
+                                     : S("Die Pelvaron-Initialisierungsdatei konnte nicht gefunden werden.\n");
     const Antwort a = meldungen.zeigen(
         fehler + S("Soll eine Standardkonfiguration geladen werden?"),
         S("Fehler beim Laden der Initialisierungsdatei"), Knoepfe::JaNein, Symbol::Keins,
@@ -475,7 +489,7 @@ QByteArray iniText(const Einstellungen& e, QChar dezimal) { return schreiben(e, 
 
 bool iniSichern(const QString& programmordner, QChar dezimal, const Einstellungen& e) {
   const Schreiber w = schreiben(e, dezimal);
-  if (!dateiErsetzen(QDir(programmordner).filePath(kIniDatei), w.bytes(), Verweise::NurEigene)) {
+  if (!dateiErsetzen(iniDatei(programmordner), w.bytes(), Verweise::NurEigene)) {
     Tolvek::Fehlerbehandlung(S("Form1 -> iniSichern"), Laufzeitfehler::kPfadZugriff,
                              S("Fehler beim Zugriff auf Pfad/Datei"));
     return false;

@@ -1,5 +1,8 @@
 #include "messdatei.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +12,7 @@
 #include <new>
 
 #include "common/cp1252.h"
+#include "common/dateizugriff.h"
 #include "common/fehlerbehandlung.h"
 #include "common/laufzeitfehler.h"
 #include "common/meldungen.h"
@@ -478,9 +482,18 @@ Leseergebnis messdateiLesen(const QString& datei, bool messungLaeuft) {
     e.status = datei.contains(QChar::ReplacementCharacter) ? Lesestatus::NameUnlesbar : Lesestatus::NichtGefunden;
     return e;
   }
-  QFile quelle(datei);
-  if (!quelle.open(QIODevice::ReadOnly)) {
-    fehlgeschlagen(e, zugriffsfehler());
+  // Opened as every file the program reads: a FIFO put there meanwhile
+  // never holds the program. Its bound is the memory at hand, which the
+  // reading itself asks.
+  Dateifehler fehler = Dateifehler::Keiner;
+  const int fd = dateiOeffnen(QFile::encodeName(datei).constData(), O_RDONLY, Herkunft::Benannt, fehler);
+  QFile quelle;
+  if (fd < 0 || !quelle.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
+    if (fehler == Dateifehler::Fehlt || fehler == Dateifehler::KeineDatei)
+      e.status = Lesestatus::NichtGefunden;
+    else
+      fehlgeschlagen(e, zugriffsfehler());
     return e;
   }
   return messdateiAuswerten(quelle);

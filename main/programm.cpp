@@ -70,7 +70,7 @@ void standardfehlerMelden(const QString& text) {
 
 QString einstellungenNichtGeschriebenText(const QString& ordner) {
   return QStringLiteral("Die Einstellungen konnten nicht in die Datei %1 geschrieben werden.")
-      .arg(QDir::toNativeSeparators(QDir(ordner).filePath(kIniDatei)));
+      .arg(QDir::toNativeSeparators(iniDatei(ordner)));
 }
 
 // At an end without a box the terminal shows at most "^C".

@@ -69,7 +69,7 @@ void Standardparameter(Einstellungen& e, const QString& messordner) {
 int16_t iniKonvertierenZuVer3(const QString& programmordner, const QString& iniDatei, Einstellungen& e) {
   try {
     QString inhalt;
-    if (!textdateiLesen(QDir(programmordner).filePath(iniDatei), inhalt)) {
+    if (!textdateiLesen(QDir(programmordner).filePath(iniDatei), inhalt, kDateiHoechstens, Herkunft::Eigene)) {
       throw Laufzeitfehler(Laufzeitfehler::kDateiNichtGefunden, QStringLiteral("Datei nicht gefunden"));
     }
     FeldLeser leser(inhalt);

@@ -58,7 +58,7 @@ TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
       return oeffnenFehler ? (errno = oeffnenFehler, -1) : ::open(pfad, O_RDONLY | O_DIRECTORY);
     };
     aufrufe.ordnerSync = [](int) { return errno = syncFehler, -1; };
-    const pv::Dateisystemaufrufe vorher = pv::dateisystemaufrufeSetzen(aufrufe);
+    const pv::Dateisystemaufrufersatz ersatz(aufrufe);
     const struct {
       int oeffnen, sync;
       bool gesagt;
@@ -83,7 +83,6 @@ TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
                   f.gesagt);
       }
     }
-    pv::dateisystemaufrufeSetzen(vorher);
   }
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   QTemporaryDir ordner;
@@ -157,7 +156,9 @@ TEST(Textdatei, AnotherUsersLinkIsNotFollowed) {
   EXPECT_EQ(opferInhalt(), "gewaehlt");
 }
 
-// A replaced file keeps its permissions where this user owns it. One of
+// A replaced file keeps its permissions where this user owns it, with the
+// user's own reading and writing added: a file the user could not read is
+// saved as one the user can. One of
 // another user's, planted in a folder that anyone may write, leaves them to
 // no file of this user's: the new file gets a new file's. One this user may
 // not write stays.
@@ -177,7 +178,7 @@ TEST(Textdatei, AReplacedFileKeepsThePermissionsOnlyOfTheUsersOwnFile) {
   const std::function<bool()> schreiber[] = {[&] { return pv::dateiErsetzen(pfad, "neu", pv::Verweise::NurEigene); },
                                              [&] { return pv::dateiErsetzen(pfad, "neu"); },
                                              [&] { return uebernehmen(pfad); }};
-  const std::tuple<uid_t, mode_t, mode_t> faelle[] = {{geteuid(), 0640, 0640}, {niemand->pw_uid, 0666, 0644}};
+  const std::tuple<uid_t, mode_t, mode_t> faelle[] = {{geteuid(), 0640, 0640}, {geteuid(), 0, 0600}, {geteuid(), 0444, 0644}, {niemand->pw_uid, 0666, 0644}};
   for (const auto& [besitzer, vorher, nachher] : faelle) {
     for (std::size_t i = 0; i < std::size(schreiber); ++i) {
       SCOPED_TRACE(testing::Message() << "writer " << i << ", mode " << std::oct << vorher);
@@ -230,7 +231,7 @@ TEST(Textdatei, ANewFileUnderAFreeNameReplacesNothing) {
   aufrufe.verknuepfen = [](const char* alt, const char* neu) {
     return verknuepfenFehler ? (errno = verknuepfenFehler, -1) : ::link(alt, neu);
   };
-  const pv::Dateisystemaufrufe vorher = pv::dateisystemaufrufeSetzen(aufrufe);
+  const pv::Dateisystemaufrufersatz ersatz(aufrufe);
   const std::pair<int, int> faelle[] = {{0, 0}, {EINVAL, 0}, {EINVAL, EPERM}, {ENOSYS, ENOTSUP}};
   for (const auto& [umbenennen, verknuepfen] : faelle) {
     SCOPED_TRACE(testing::Message() << umbenennen << ' ' << verknuepfen);
@@ -249,7 +250,6 @@ TEST(Textdatei, ANewFileUnderAFreeNameReplacesNothing) {
     EXPECT_FALSE(QFileInfo::exists(d.filePath(QStringLiteral("fehlt"))));
     EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 123);
   }
-  pv::dateisystemaufrufeSetzen(vorher);
 }
 
 // On a filesystem that is really full, replacing and appending fail and

@@ -1,8 +1,13 @@
 // The settings file: layout, reading statuses, factory defaults and the
 // conversion of the old settings file.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include "common/textdatei.h"
 #include "main/einstellungsdatei.h"
 #include "main/werkseinstellungen.h"
+#include "support/alsniemand.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -285,7 +291,9 @@ struct FrageFall {
   Antwort antwort;
   int16_t status;
   const char* text;
-  bool ordner = false;  // a folder in the file's place: there, but not readable
+  // Something there that is not read: a folder, a FIFO, a huge sparse file.
+  enum class Statt { Nichts, Ordner, Fifo, Riesig } statt = Statt::Nichts;
+  const char* grund = nullptr;  // the reason named first
 };
 
 TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
@@ -300,7 +308,11 @@ TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
   const FrageFall faelle[] = {
       {"missing file, Yes", false, {}, Antwort::Ja, pv::kIniStandard, fehlt},
       {"missing file, No", false, {}, Antwort::Nein, pv::kIniBeenden, fehlt},
-      {"unreadable file, No", false, {}, Antwort::Nein, pv::kIniBeenden, unlesbar, true},
+      {"a folder, No", false, {}, Antwort::Nein, pv::kIniBeenden, unlesbar, FrageFall::Statt::Ordner,
+       "keine gewöhnliche Datei"},
+      {"a FIFO, Yes", false, {}, Antwort::Ja, pv::kIniStandard, unlesbar, FrageFall::Statt::Fifo,
+       "keine gewöhnliche Datei"},
+      {"a huge file, Yes", false, {}, Antwort::Ja, pv::kIniStandard, unlesbar, FrageFall::Statt::Riesig, "zu groß"},
       {"other version, Yes", true, "[Pelvaron-Initialisierungsdatei Version 3.0.1]" + rest, Antwort::Ja,
        pv::kIniStandard, ungueltig},
       {"header in other case, No", true, "[pelvaron-initialisierungsdatei version 3.0.2]" + rest,
@@ -311,19 +323,103 @@ TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
     SCOPED_TRACE(f.name);
     pvtest::Programmumgebung u;
     if (f.vorhanden) u.schreibe(QStringLiteral("Pelvaron.ini"), f.inhalt);
-    if (f.ordner) {
-      ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral("Pelvaron.ini")));
+    const QString ini = u.pfad(QStringLiteral("Pelvaron.ini"));
+    if (f.statt == FrageFall::Statt::Ordner) ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral("Pelvaron.ini")));
+    if (f.statt == FrageFall::Statt::Fifo) ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    if (f.statt == FrageFall::Statt::Riesig) {
+      u.schreibe(QStringLiteral("Pelvaron.ini"), golden());
+      ASSERT_TRUE(QFile::resize(ini, qint64(8) << 30));
     }
+    if (f.grund) u.meldungen.antworten.push_back(Antwort::Ok);
     u.meldungen.antworten.push_back(f.antwort);
     Einstellungen e;
-    EXPECT_EQ(pv::iniLesen(u.pfad(), u',', e), f.status);
-    ASSERT_EQ(u.meldungen.boxen.size(), 1u);
-    EXPECT_EQ(u.meldungen.boxen[0].text, QString::fromUtf8(f.text));
-    EXPECT_EQ(u.meldungen.boxen[0].knoepfe, pv::Knoepfe::JaNein);
-    EXPECT_EQ(u.meldungen.boxen[0].titel, f.vorhanden ? pv::kAnwendungstitel
-                                                      : QStringLiteral("Fehler beim Laden der Initialisierungsdatei"));
+    int16_t status = -1;
+    EXPECT_TRUE(pvtest::kehrtZurueck([&] { status = pv::iniLesen(u.pfad(), u',', e); }, ini));
+    EXPECT_EQ(status, f.status);
+    ASSERT_EQ(u.meldungen.boxen.size(), f.grund ? 2u : 1u);
+    if (f.grund) {
+      EXPECT_EQ(u.meldungen.boxen[0].text,
+                QStringLiteral("Die Datei\r\n%1\r\nkann nicht gelesen werden (%2).").arg(ini, QString::fromUtf8(f.grund)));
+    }
+    const pvtest::FakeMeldungen::Box& frage = u.meldungen.boxen.back();
+    EXPECT_EQ(frage.text, QString::fromUtf8(f.text));
+    EXPECT_EQ(frage.knoepfe, pv::Knoepfe::JaNein);
+    EXPECT_EQ(frage.titel, f.vorhanden ? pv::kAnwendungstitel
+                                       : QStringLiteral("Fehler beim Laden der Initialisierungsdatei"));
     EXPECT_EQ(e, Einstellungen{});  // nothing taken over
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In a folder that users share, another user's settings file or link is
+// not read, as though there were none, and is left as it is: the user's
+// own settings go beside it, and are read from there at the next start.
+TEST(Einstellungsdatei, AnotherUsersSettingsFileIsNeitherReadNorTouched) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to own a file";
+  const QByteArray ihre = mitZeile(QStringLiteral("Ordner Messungen"), QStringLiteral("Ordner Messungen=/ihr/Ordner"));
+  Einstellungen meine = werkseinstellungen();
+  meine.OrdnerMessungen = QStringLiteral("/mein/Ordner");
+  for (const bool verweis : {false, true}) {
+    SCOPED_TRACE(verweis ? "a link" : "a file");
+    pvtest::Programmumgebung u;
+    ASSERT_EQ(chmod(QFile::encodeName(u.pfad()).constData(), 01777), 0);
+    const QByteArray ini = QFile::encodeName(u.pfad(QStringLiteral("Pelvaron.ini")));
+    u.schreibe(verweis ? QStringLiteral("ihre.ini") : QStringLiteral("Pelvaron.ini"), ihre);
+    if (verweis) ASSERT_EQ(symlink("ihre.ini", ini.constData()), 0);
+    ASSERT_EQ(lchown(ini.constData(), niemand->pw_uid, gid_t(-1)), 0);
+    u.meldungen.antworten.push_back(Antwort::Ja);
+    Einstellungen e;
+    EXPECT_EQ(pv::iniLesen(u.pfad(), u',', e), pv::kIniStandard);
+    ASSERT_EQ(u.meldungen.boxen.size(), 1u);
+    EXPECT_TRUE(u.meldungen.boxen[0].text.contains(QStringLiteral("nicht gefunden")));
+    EXPECT_EQ(e, Einstellungen{});
+
+    EXPECT_TRUE(pv::iniSichern(u.pfad(), u',', meine));
+    EXPECT_EQ(QFileInfo(u.pfad(QStringLiteral("Pelvaron.ini"))).isSymLink(), verweis);
+    EXPECT_EQ(u.lies(QStringLiteral("Pelvaron.ini")), ihre);
+    EXPECT_EQ(pv::iniDatei(u.pfad()), u.pfad(QStringLiteral("Pelvaron-0.ini")));
+    Einstellungen wieder;
+    EXPECT_EQ(pv::iniLesen(u.pfad(), u',', wieder), pv::kIniGelesen);
+    EXPECT_EQ(wieder.OrdnerMessungen, QStringLiteral("/mein/Ordner"));
+  }
+}
+
+// A settings file of the user's own that the user cannot read is named
+// with the reason before the question, and the settings written at the end
+// can be read again.
+TEST(Einstellungsdatei, ASettingsFileTheUserCannotReadIsNamedAndWrittenReadable) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root to become nobody, who cannot read a file of mode 000";
+  QTemporaryDir ordner;
+  const QString ini = QDir(ordner.path()).filePath(QStringLiteral("Pelvaron.ini"));
+  const QByteArray name = QFile::encodeName(ini);
+  ASSERT_TRUE(pv::dateiErsetzen(ini, golden()));
+  for (const QByteArray& pfad : {QFile::encodeName(ordner.path()), name})
+    ASSERT_EQ(chown(pfad.constData(), niemand->pw_uid, niemand->pw_gid), 0);
+  ASSERT_EQ(chmod(name.constData(), 0), 0);
+  const auto ergebnis = pvtest::alsNiemand([&] {
+    pvtest::Programmumgebung u;
+    u.meldungen.antworten = {Antwort::Ok, Antwort::Ja};
+    Einstellungen e;
+    const int16_t status = pv::iniLesen(ordner.path(), u',', e);
+    const bool geschrieben = pv::iniSichern(ordner.path(), u',', werkseinstellungen());
+    QString text = QString::number(status) + QString::number(geschrieben);
+    for (const auto& box : u.meldungen.boxen) text += u'|' + box.text;
+    return text;
+  });
+  ASSERT_TRUE(ergebnis.has_value()) << "could not become nobody";
+  EXPECT_EQ(*ergebnis, QStringLiteral("21|Die Datei\r\n%1\r\nkann nicht gelesen werden (Zugriff verweigert).|"
+                                      "Die Pelvaron-Initialisierungsdatei konnte nicht gelesen werden.\n"
+                                      "Soll eine Standardkonfiguration geladen werden?")
+                            .arg(ini));
+  struct stat st {};
+  ASSERT_EQ(stat(name.constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, niemand->pw_uid);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace

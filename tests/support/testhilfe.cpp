@@ -5,7 +5,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <clocale>
+#include <future>
 
 #include "common/programmordner.h"
 #include "common/tolvek.h"
@@ -86,6 +91,22 @@ DeutschesGebietsschema::~DeutschesGebietsschema() { std::setlocale(LC_ALL, vorhe
 
 QString testdatei(const QString& name) {
   return QDir(QStringLiteral(PELVARON_TESTDATEN)).filePath(name);
+}
+
+bool kehrtZurueck(const std::function<void()>& tun, const QString& fifo) {
+  auto lauf = std::async(std::launch::async, tun);
+  if (lauf.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+  // Every open of it that waits is freed, one after the other.
+  const QByteArray name = QFile::encodeName(fifo);
+  const int lesen = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+  char puffer[4096];
+  do {
+    const int schreiben = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+    if (schreiben >= 0) ::close(schreiben);
+    [[maybe_unused]] const ssize_t n = lesen >= 0 ? ::read(lesen, puffer, sizeof puffer) : 0;
+  } while (lauf.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+  if (lesen >= 0) ::close(lesen);
+  return false;
 }
 
 }  // namespace pvtest

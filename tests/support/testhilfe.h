@@ -145,4 +145,19 @@ class DeutschesGebietsschema {
 // A file from tests/daten.
 QString testdatei(const QString& name);
 
+// The file dialogs replaced by `auswahl` for as long as it lives, then the
+// real ones again.
+class Dateiauswahlersatz {
+ public:
+  explicit Dateiauswahlersatz(pv::Dateiauswahl& auswahl) { pv::dateiauswahlSetzen(&auswahl); }
+  ~Dateiauswahlersatz() { pv::dateiauswahlSetzen(nullptr); }
+  Dateiauswahlersatz(const Dateiauswahlersatz&) = delete;
+  Dateiauswahlersatz& operator=(const Dateiauswahlersatz&) = delete;
+};
+
+// Whether `tun` returns within a generous bound. One that waits for the
+// other end of the FIFO `fifo` is freed by opening that end, and counts as
+// not returned.
+bool kehrtZurueck(const std::function<void()>& tun, const QString& fifo);
+
 }  // namespace pvtest

@@ -297,10 +297,11 @@ TEST_F(Grafikfenster, ThePictureGoesToABitmapOfTheAskedSizeAndToTheClipboard) {
   fenster.Zeigen();
   pvtest::FakeDateiauswahl auswahl;
   auswahl.antwort = umgebung.programm.pfad(QStringLiteral("bild.bmp"));
-  pv::dateiauswahlSetzen(&auswahl);
-  umgebung.programm.eingaben.antworten = {QStringLiteral("70000;600"), QStringLiteral("800;600")};
-  fenster.mnuGrafikExp[0]->trigger();
-  pv::dateiauswahlSetzen(nullptr);
+  {
+    const pvtest::Dateiauswahlersatz ersatz(auswahl);
+    umgebung.programm.eingaben.antworten = {QStringLiteral("70000;600"), QStringLiteral("800;600")};
+    fenster.mnuGrafikExp[0]->trigger();
+  }
   ASSERT_EQ(umgebung.programm.meldungen.boxen.size(), 1u);
   EXPECT_EQ(umgebung.programm.eingaben.fragen_[1].vorgabe, QStringLiteral("70000;600"));
   EXPECT_EQ(auswahl.vorschlaege, QStringList{QStringLiteral("Bild1.BMP")});
@@ -328,10 +329,11 @@ TEST_F(Grafikfenster, AFullDiskKeepsTheBitmapFileItWouldReplace) {
   const QByteArray alt(3000, 'a');
   ASSERT_TRUE(pv::dateiErsetzen(auswahl.antwort, alt));
   platte.fuellen();
-  pv::dateiauswahlSetzen(&auswahl);
-  umgebung.programm.eingaben.antworten = {QStringLiteral("800;600")};
-  fenster.mnuGrafikExp[0]->trigger();
-  pv::dateiauswahlSetzen(nullptr);
+  {
+    const pvtest::Dateiauswahlersatz ersatz(auswahl);
+    umgebung.programm.eingaben.antworten = {QStringLiteral("800;600")};
+    fenster.mnuGrafikExp[0]->trigger();
+  }
   ASSERT_EQ(umgebung.programm.meldungen.boxen.size(), 1u);
   EXPECT_TRUE(umgebung.programm.meldungen.boxen[0].text.startsWith(QStringLiteral("In der Prozedur 'FehlerMMGrafikBMP'")));
   QByteArray gelesen;

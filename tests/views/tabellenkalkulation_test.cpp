@@ -195,15 +195,14 @@ TEST(Tabellenkalkulation, ANameThatIsALinkIsWrittenThrough) {
     synchronisiert << QFile::decodeName(pfad);
     return ::open(pfad, O_RDONLY | O_DIRECTORY);
   };
-  const pv::Dateisystemaufrufe vorher = pv::dateisystemaufrufeSetzen(aufrufe);
   pv::TabellenkalkulationOptionen o = optionen(10, u',');
   o.bereich = {1, 10, 1};
   {
+    const pv::Dateisystemaufrufersatz ersatz(aufrufe);
     pv::TabellenkalkulationLauf lauf(verweis, pv::hauptmodul().messdaten, o);
     while (!lauf.fertig()) lauf.weiter();
     EXPECT_TRUE(lauf.schliessen());
   }
-  pv::dateisystemaufrufeSetzen(vorher);
   EXPECT_TRUE(QFileInfo(verweis).isSymLink());
   EXPECT_EQ(zelle(blattXml(platte.pfad(QStringLiteral("ziel.xlsx"))), QStringLiteral("A11")), QStringLiteral("n:10"));
   EXPECT_EQ(synchronisiert, QStringList{platte.pfad()});

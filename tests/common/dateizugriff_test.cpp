@@ -1,0 +1,139 @@
+// Reading and appending: only regular files, never waiting for a FIFO, a
+// bound on what is read, and the user's own files where only those count.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "common/cp1252.h"
+#include "common/dateizugriff.h"
+#include "common/fehlerbehandlung.h"
+#include "common/programmordner.h"
+#include "support/testhilfe.h"
+
+namespace {
+
+using pv::Dateifehler;
+using pv::Herkunft;
+
+TEST(Dateizugriff, AFifoOrAFolderIsNeitherReadNorAppendedToAndNeverWaitedFor) {
+  QTemporaryDir ordner;
+  const QString fifo = QDir(ordner.path()).filePath(QStringLiteral("fifo"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const Herkunft herkunft : {Herkunft::Benannt, Herkunft::Eigene, Herkunft::Fremde}) {
+    for (const QString& pfad : {fifo, ordner.path()}) {
+      SCOPED_TRACE(pfad.toStdString());
+      Dateifehler gelesen = Dateifehler::Keiner, roh = Dateifehler::Keiner, angehaengt = Dateifehler::Keiner;
+      QByteArray inhalt;
+      char puffer[16];
+      ssize_t n = 0;
+      EXPECT_TRUE(pvtest::kehrtZurueck(
+          [&] {
+            pv::dateiLesen(pfad, inhalt, pv::kDateiHoechstens, herkunft, &gelesen);
+            n = pv::dateiLesen(QFile::encodeName(pfad).constData(), puffer, sizeof puffer, herkunft, roh);
+            angehaengt = pv::anhaengen(pfad, "x", herkunft);
+          },
+          fifo));
+      EXPECT_EQ(gelesen, Dateifehler::KeineDatei);
+      EXPECT_EQ(roh, Dateifehler::KeineDatei);
+      EXPECT_EQ(n, -1);
+      EXPECT_EQ(angehaengt, Dateifehler::KeineDatei);
+    }
+  }
+  // Not even while a reader holds the FIFO open.
+  const int leser = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(leser, 0);
+  EXPECT_EQ(pv::anhaengen(fifo, "x", Herkunft::Benannt), Dateifehler::KeineDatei);
+  char zeichen;
+  EXPECT_LE(::read(leser, &zeichen, 1), 0);
+  ::close(leser);
+}
+
+// The error log at a FIFO loses its line and holds nothing up.
+TEST(Dateizugriff, AFifoAtTheErrorLogDoesNotHoldTheLogging) {
+  pvtest::Programmumgebung u;
+  const QString log = u.pfad(QStringLiteral("ErrLog.txt"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+  EXPECT_TRUE(pvtest::kehrtZurueck([] { Tolvek::FehlerProtokollieren(QStringLiteral("Test"), 5, QStringLiteral("x")); }, log));
+}
+
+// A file is read up to its bound and no further: one byte more is too
+// large, also where the file is a huge sparse one; the system's files
+// that tell no size are read whole.
+TEST(Dateizugriff, AFileIsReadOnlyUpToItsBound) {
+  QTemporaryDir ordner;
+  const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("datei"));
+  const QByteArray name = QFile::encodeName(pfad);
+  QFile datei(pfad);
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("0123456789") == 10);
+  datei.close();
+  QByteArray inhalt;
+  Dateifehler fehler = Dateifehler::Keiner;
+  EXPECT_TRUE(pv::dateiLesen(pfad, inhalt, 10, Herkunft::Benannt, &fehler));
+  EXPECT_EQ(inhalt, "0123456789");
+  EXPECT_FALSE(pv::dateiLesen(pfad, inhalt, 9, Herkunft::Benannt, &fehler));
+  EXPECT_EQ(fehler, Dateifehler::ZuGross);
+  EXPECT_TRUE(inhalt.isEmpty());
+  char puffer[10];
+  EXPECT_EQ(pv::dateiLesen(name.constData(), puffer, 10, Herkunft::Benannt, fehler), 10);
+  EXPECT_EQ(fehler, Dateifehler::Keiner);
+  EXPECT_EQ(pv::dateiLesen(name.constData(), puffer, 9, Herkunft::Benannt, fehler), 9);
+  EXPECT_EQ(fehler, Dateifehler::ZuGross);
+
+  ASSERT_TRUE(QFile::resize(pfad, qint64(8) << 30));
+  EXPECT_FALSE(pv::dateiLesen(pfad, inhalt));
+  EXPECT_EQ(pv::dateiLesen(name.constData(), puffer, sizeof puffer, Herkunft::Fremde, fehler), 10);
+  EXPECT_EQ(fehler, Dateifehler::ZuGross);
+
+  EXPECT_TRUE(pv::dateiLesen(QStringLiteral("/proc/self/status"), inhalt));
+  EXPECT_TRUE(inhalt.contains("\nPid:\t"));
+}
+
+// Where only the user's own files count, another user's file or link is
+// neither read nor appended to, and is left as it was; the user's own
+// file goes beside it.
+TEST(Dateizugriff, OnlyTheUsersOwnFilesCountWhereTheyMust) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to own a file";
+  QTemporaryDir ordner;
+  const QDir d(ordner.path());
+  ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 01777), 0);
+  const QString fremd = d.filePath(QStringLiteral("ErrLog.txt")), verweis = d.filePath(QStringLiteral("verweis"));
+  QFile datei(fremd);
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("ihres") == 5);
+  datei.close();
+  ASSERT_EQ(chmod(QFile::encodeName(fremd).constData(), 0666), 0);
+  ASSERT_EQ(chown(QFile::encodeName(fremd).constData(), niemand->pw_uid, gid_t(-1)), 0);
+  ASSERT_EQ(symlink("ErrLog.txt", QFile::encodeName(verweis).constData()), 0);
+  ASSERT_EQ(lchown(QFile::encodeName(verweis).constData(), niemand->pw_uid, gid_t(-1)), 0);
+
+  QByteArray inhalt;
+  Dateifehler fehler = Dateifehler::Keiner;
+  for (const QString& pfad : {fremd, verweis}) {
+    SCOPED_TRACE(pfad.toStdString());
+    EXPECT_FALSE(pv::dateiLesen(pfad, inhalt, pv::kDateiHoechstens, Herkunft::Eigene, &fehler));
+    EXPECT_EQ(fehler, Dateifehler::Fremd);
+    EXPECT_EQ(pv::anhaengen(pfad, "meins", Herkunft::Eigene), Dateifehler::Fremd);
+    EXPECT_TRUE(pv::dateiLesen(pfad, inhalt) && inhalt == "ihres");
+  }
+  EXPECT_EQ(pv::eigenerDateiname(fremd), d.filePath(QStringLiteral("ErrLog-0.txt")));
+
+  // The error log goes beside theirs, and stays there once it is made.
+  pvtest::Programmumgebung u;
+  pv::Programmordner::setzen(d.path());
+  Tolvek::FehlerProtokollieren(QStringLiteral("Test"), 5, QStringLiteral("eins"));
+  ASSERT_TRUE(QFile::remove(fremd));
+  Tolvek::FehlerProtokollieren(QStringLiteral("Test"), 5, QStringLiteral("zwei"));
+  EXPECT_FALSE(QFile::exists(fremd));
+  ASSERT_TRUE(pv::dateiLesen(d.filePath(QStringLiteral("ErrLog-0.txt")), inhalt));
+  EXPECT_TRUE(inhalt.contains("Fehler 5: eins\r\n") && inhalt.contains("Fehler 5: zwei\r\n")) << inhalt.toStdString();
+  EXPECT_EQ(Tolvek::FehlerLogDatei(), d.filePath(QStringLiteral("ErrLog-0.txt")));
+}
+
+}  // namespace
