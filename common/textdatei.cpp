@@ -216,13 +216,13 @@ bool eigenerOrdner(const QString& pfad) {
 
 Dateisystemaufrufe dateisystemaufrufeSetzen(const Dateisystemaufrufe& neu) { return std::exchange(aufrufe, neu); }
 
-namespace {
-
-// The real path of a folder; empty where it cannot be resolved.
-QString echterOrdner(const QString& ordner) {
+QString echterPfad(const QString& pfad) {
   char echt[PATH_MAX];
-  return ::realpath(QFile::encodeName(ordner).constData(), echt) ? QFile::decodeName(echt) : QString();
+  if (!pfad.isEmpty() && ::realpath(QFile::encodeName(pfad).constData(), echt)) return QFile::decodeName(echt);
+  return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
 }
+
+namespace {
 
 // The path the link `link` leads to, as the system takes it: a relative
 // target ("../x") counts from the folder the link really lies in, which may
@@ -230,12 +230,13 @@ QString echterOrdner(const QString& ordner) {
 QString naechstesZiel(const QString& link) {
   char ziel[PATH_MAX];
   const ssize_t n = ::readlink(QFile::encodeName(link).constData(), ziel, sizeof ziel);
-  const QString ordner = echterOrdner(QFileInfo(link).absolutePath());
-  if (n <= 0 || n == ssize_t(sizeof ziel) || ordner.isEmpty()) return {};
-  const QString roh = QDir(ordner).filePath(QFile::decodeName(QByteArray(ziel, n)));
+  if (n <= 0 || n == ssize_t(sizeof ziel)) return {};
+  const QString roh =
+      QDir(echterPfad(QFileInfo(link).absolutePath())).filePath(QFile::decodeName(QByteArray(ziel, n)));
   const qsizetype schnitt = roh.lastIndexOf(u'/');
-  const QString echt = echterOrdner(schnitt == 0 ? QStringLiteral("/") : roh.left(schnitt));
-  return echt.isEmpty() ? roh : QDir(echt).filePath(roh.mid(schnitt + 1));
+  const QString ordner = schnitt == 0 ? QStringLiteral("/") : roh.left(schnitt);
+  // A folder missing on the way keeps its ".." as the system would meet it.
+  return QFileInfo::exists(ordner) ? QDir(echterPfad(ordner)).filePath(roh.mid(schnitt + 1)) : roh;
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ bool eigenerOrdner(const QString& pfad);
 // in the error log, as a file saved that may not survive a power loss.
 bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen);
 
+// The path `pfad` names, absolute, with every link, "." and ".." resolved
+// as the system resolves them; where that fails (a path that does not
+// exist, a folder this user may not enter), `pfad` made absolute with "."
+// and ".." taken out as written. The one way paths are compared.
+QString echterPfad(const QString& pfad);
+
 // The path a write through `pfad` puts its file at: where `pfad` is a link,
 // its target, followed to the end as the system follows it (a target still
 // missing too); else `pfad`. With NurEigene the way stops at another user's
