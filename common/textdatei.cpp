@@ -132,8 +132,10 @@ int exklusivSchreiben(const QByteArray& name, const QByteArray& inhalt, std::opt
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   const bool ok = (!modus || ::fchmod(fd, *modus) == 0) && allesSchreiben(fd, inhalt) && ::fsync(fd) == 0;
-  const int fehler = ok ? 0 : errno;
-  if (::close(fd) == 0 && ok) return 0;
+  int fehler = ok ? 0 : errno;
+  const bool zu = ::close(fd) == 0;
+  if (zu && ok) return 0;
+  if (ok) fehler = errno;  // the close reports a write the disk refused late
   ::unlink(name.constData());
   // Never EEXIST, which tells of a name taken: a write that wrote nothing
   // leaves errno as it was.
@@ -142,27 +144,30 @@ int exklusivSchreiben(const QByteArray& name, const QByteArray& inhalt, std::opt
 
 // A new hidden file beside `ziel` that holds `inhalt` on disk, with the
 // permissions `modus` when given; its path, empty on failure (nothing is
-// left behind then).
-QByteArray nebendateiSchreiben(const QString& ziel, const QByteArray& inhalt, std::optional<mode_t> modus) {
+// left behind then, and `fehler`, where given, holds the error).
+QByteArray nebendateiSchreiben(const QString& ziel, const QByteArray& inhalt, std::optional<mode_t> modus,
+                               int* fehler = nullptr) {
   const QFileInfo info(ziel);
   const QByteArray stamm = QFile::encodeName(QDir(info.absolutePath()).filePath(u'.' + info.fileName())) + '.';
-  for (int versuch = 0; versuch < 100; ++versuch) {
+  int grund = EEXIST;
+  for (int versuch = 0; versuch < 100 && grund == EEXIST; ++versuch) {
     const QByteArray name = stamm + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fehler = exklusivSchreiben(name, inhalt, modus);
-    if (fehler == 0) return name;
-    if (fehler != EEXIST) return {};
+    grund = exklusivSchreiben(name, inhalt, modus);
+    if (grund == 0) return name;
   }
+  if (fehler) *fehler = grund;
   return {};
 }
 
 // Replaces whatever bears the name (a file, a link) by the new file,
 // without following a link.
-bool anDieStelleSetzen(const QString& pfad, const QByteArray& inhalt, bool verweis) {
+bool anDieStelleSetzen(const QString& pfad, const QByteArray& inhalt, bool verweis, int* fehler) {
   const Ordnereintrag ordner(QFileInfo(pfad).absolutePath());
   const QByteArray ziel = QFile::encodeName(pfad);
-  const QByteArray neu = nebendateiSchreiben(pfad, inhalt, eigenerModus(ziel));
+  const QByteArray neu = nebendateiSchreiben(pfad, inhalt, eigenerModus(ziel), fehler);
   if (neu.isEmpty()) return false;
   if (std::rename(neu.constData(), ziel.constData()) != 0) {
+    if (fehler) *fehler = errno;
     // A folder where anyone may write keeps its entries for their owners.
     ::unlink(neu.constData());
     if (verweis) fremderVerweisMelden(pfad);
@@ -253,16 +258,18 @@ QString verweisZiel(const QString& pfad, Verweise verweise) {
   return pfad;  // a loop of links, or one that cannot be read
 }
 
-bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise) {
+bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise, int* fehler) {
   struct stat st {};
   const Verweisart art = verweisart(QFile::encodeName(pfad), st);
   // Never through another user's link: not even one set meanwhile, nor one
   // that the user's own links lead to.
   if (verweise == Verweise::NurEigene && art != Verweisart::Eigener)
-    return anDieStelleSetzen(pfad, inhalt, art == Verweisart::Fremder);
+    return anDieStelleSetzen(pfad, inhalt, art == Verweisart::Fremder, fehler);
   const QString ziel = verweisZiel(pfad, verweise);
-  if (verweise == Verweise::NurEigene && fremderVerweis(ziel)) return anDieStelleSetzen(ziel, inhalt, true);
-  return ersetzbar(ziel) && anDieStelleSetzen(ziel, inhalt, false);
+  if (verweise == Verweise::NurEigene && fremderVerweis(ziel)) return anDieStelleSetzen(ziel, inhalt, true, fehler);
+  if (ersetzbar(ziel)) return anDieStelleSetzen(ziel, inhalt, false, fehler);
+  if (fehler) *fehler = EACCES;
+  return false;
 }
 
 QString dateiUnterFreiemNamen(const QString& ordner, const std::function<QString(qint64)>& name,
@@ -285,10 +292,27 @@ QString dateiUnterFreiemNamen(const QString& ordner, const std::function<QString
   return {};
 }
 
+namespace {
+
+// Writes a block beside `ziel` up to the disk, under a new name of its own,
+// and removes it again: a full file system still takes an empty file.
+bool probeSchreiben(const QString& ziel, int* fehler) {
+  const QByteArray probe = nebendateiSchreiben(ziel, QByteArray(4096, '\0'), std::nullopt, fehler);
+  if (probe.isEmpty()) return false;
+  if (::unlink(probe.constData()) == 0) return true;
+  if (fehler) *fehler = errno;
+  return false;
+}
+
+}  // namespace
+
 bool dateiSchreibbar(const QString& pfad) {
   const QString ziel = verweisZiel(pfad);
-  const QByteArray probe = ersetzbar(ziel) ? nebendateiSchreiben(ziel, {}, std::nullopt) : QByteArray();
-  return !probe.isEmpty() && ::unlink(probe.constData()) == 0;
+  return ersetzbar(ziel) && probeSchreiben(ziel, nullptr);
+}
+
+bool ordnerSchreibbar(const QString& ordner, int* fehler) {
+  return probeSchreiben(QDir(ordner).filePath(QStringLiteral(".schreibprobe")), fehler);
 }
 
 bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel) {
