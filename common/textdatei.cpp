@@ -116,16 +116,6 @@ bool ersetzbar(const QString& ziel) {
   return ::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0;
 }
 
-bool allesSchreiben(int fd, const QByteArray& inhalt) {
-  for (qsizetype geschrieben = 0; geschrieben < inhalt.size();) {
-    const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    geschrieben += n;
-  }
-  return true;
-}
-
 // Writes `inhalt` into the new file `name`, made here, up to the disk; on
 // failure the file is removed. 0, or the error (EEXIST: the name is taken).
 int exklusivSchreiben(const QByteArray& name, const QByteArray& inhalt, std::optional<mode_t> modus) {
@@ -217,6 +207,16 @@ bool eigenerOrdner(const QString& pfad) {
   struct stat st {};
   return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
          st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool allesSchreiben(int fd, const QByteArray& inhalt) {
+  for (qsizetype geschrieben = 0; geschrieben < inhalt.size();) {
+    const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    geschrieben += n;
+  }
+  return true;
 }
 
 Dateisystemaufrufe dateisystemaufrufeSetzen(const Dateisystemaufrufe& neu) { return std::exchange(aufrufe, neu); }

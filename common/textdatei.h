@@ -96,6 +96,10 @@ bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel);
 // NurEigene, another user's link fails the append, and the error log names it.
 bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen);
 
+// Writes all of `inhalt` to the open file `fd`, going on after a signal;
+// false, with errno set where the system set one, when a write failed.
+bool allesSchreiben(int fd, const QByteArray& inhalt);
+
 // The system calls that a file system may lack or fail in, replaceable so
 // that tests can try such a file system; each left empty is the real one.
 struct Dateisystemaufrufe {

@@ -10,11 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "common/allgemein.h"
 #include "common/fehlerbehandlung.h"

@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "common/sperrbesitzer.h"
+#include "common/textdatei.h"
 
 namespace pv {
 
@@ -32,16 +33,6 @@ QByteArray inhalt() {
   programmName(selbst, programm, sizeof programm);
   return QByteArray::number(selbst) + '\n' + programm + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' +
          QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
-}
-
-bool allesSchreiben(int fd, const QByteArray& bytes) {
-  for (qsizetype geschrieben = 0; geschrieben < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.constData() + geschrieben, size_t(bytes.size() - geschrieben));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    geschrieben += n;
-  }
-  return true;
 }
 
 }  // namespace
