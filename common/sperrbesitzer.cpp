@@ -102,16 +102,13 @@ Sperrbesitzer sperrbesitzerLesen(const char* pfad) {
     // A link, or a file this user may not read: held by whoever made it.
     const int fehler = errno;
     if (::lstat(pfad, &st) != 0) return b;
-    b.vorhanden = true;
     b.eigentuemer = st.st_uid;
     b.unbekannt = !S_ISREG(st.st_mode) || fehler == EACCES || fehler == EPERM;
     return b;
   }
   char puffer[PATH_MAX + 64];
   ssize_t n = 0;
-  const bool gelesen = ::fstat(fd, &st) == 0;
-  if (gelesen) {
-    b.vorhanden = true;
+  if (::fstat(fd, &st) == 0) {
     b.eigentuemer = st.st_uid;
     b.unbekannt = !S_ISREG(st.st_mode) || st.st_size > kSperreHoechstens;
     if (!b.unbekannt) n = ::read(fd, puffer, sizeof puffer);

@@ -30,7 +30,6 @@ struct Sperrbesitzer {
   bool mitName = false;  // the lock carries a program name
   char name[PATH_MAX] = {};  // that name as Qt reads it
   char rechner[256] = {};    // the host line of Qt's lock; empty when none
-  bool vorhanden = false;    // something is at the path
   bool unbekannt = false;    // held by an unknown owner (see above)
   uid_t eigentuemer = 0;     // the user who owns what is at the path
 };
