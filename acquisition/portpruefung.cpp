@@ -68,9 +68,12 @@ QString prozessText(int64_t pid) {
   return kurz.isEmpty() ? QString::number(pid) : QStringLiteral("%1 (%2)").arg(pid).arg(QString::fromLocal8Bit(kurz));
 }
 
-// The port in use by the lock file at `sperre`, when its owner runs.
+// The port in use by the lock file at `sperre`, when its owner runs or
+// cannot be known.
 std::optional<Portbefund> gehalten(const QString& sperre, const Sperrbesitzer& besitzer) {
   if (!sperrbesitzerLaeuft(besitzer)) return std::nullopt;
+  if (besitzer.unbekannt)
+    return Portbefund(PortUrsache::Belegt, {}, {}, sperre, {}, benutzerName(besitzer.eigentuemer));
   return Portbefund(PortUrsache::Belegt, {}, {}, sperre, prozessText(besitzer.pid));
 }
 
@@ -188,8 +191,12 @@ QString portfehlerText(int comPort, const QString& pfad, const Portbefund& b) {
       return QStringLiteral(
                  "Die angeforderte Schnittstelle %1 ist bereits geöffnet oder durch ein anderes Gerät belegt!\r\n")
                  .arg(port) +
-             (b.sperrdatei.isEmpty()
-                  ? QString()
+             (b.sperrdatei.isEmpty() ? QString()
+              : !b.benutzer.isEmpty()
+                  ? QStringLiteral("Ihre Sperrdatei\r\n%1\r\ngehört dem Benutzer „%2“ und nennt keinen lesbaren "
+                                   "Besitzer. Wird die Schnittstelle nicht verwendet, bitten Sie ihn oder Ihren "
+                                   "Administrator, die Sperrdatei zu löschen.\r\n")
+                        .arg(b.sperrdatei, b.benutzer)
                   : QStringLiteral("Ihre Sperrdatei\r\n%1\r\nnennt den laufenden Prozess %2 als Besitzer. "
                                    "Verwendet dieser Prozess die Schnittstelle nicht (seine Nummer wurde neu "
                                    "vergeben), kann die Sperrdatei gelöscht werden.\r\n")

@@ -23,8 +23,13 @@ enum class PortUrsache {
 
 struct Portbefund {
   Portbefund() = default;
-  explicit Portbefund(PortUrsache u, QString a = {}, QString g = {}, QString s = {}, QString p = {})
-      : ursache(u), art(std::move(a)), gruppe(std::move(g)), sperrdatei(std::move(s)), prozess(std::move(p)) {}
+  explicit Portbefund(PortUrsache u, QString a = {}, QString g = {}, QString s = {}, QString p = {}, QString b = {})
+      : ursache(u),
+        art(std::move(a)),
+        gruppe(std::move(g)),
+        sperrdatei(std::move(s)),
+        prozess(std::move(p)),
+        benutzer(std::move(b)) {}
 
   PortUrsache ursache = PortUrsache::Anderes;
   QString art;         // KeinGeraet, FremdeSperre: what lies there ("eine Datei")
@@ -32,6 +37,8 @@ struct Portbefund {
                        // empty where joining a group would not help
   QString sperrdatei;  // VerwaisteSperre, FremdeSperre, Belegt: the lock file
   QString prozess;     // Belegt: the running process the lock file names ("1234 (minicom)")
+  QString benutzer;    // Belegt by a lock whose owner cannot be known (sperrbesitzer.h):
+                       // the user who owns the lock file
 };
 
 // The cause of a failed open of `pfad`; `fehler` is what the port reported,
@@ -43,7 +50,9 @@ Portbefund portUntersuchen(const QString& pfad, QSerialPort::SerialPortError feh
 // without opening anything there but a regular file. Anything but a regular
 // file is refused: the lock folder is open to every user, and a FIFO put
 // there would make the open wait for a writer. A lock file whose owner runs
-// (sperrbesitzerLaeuft) means the port is in use. Nothing when the place is
+// (sperrbesitzerLaeuft) means the port is in use, and so does one whose
+// owner cannot be known (too large to be a lock, or unreadable), which the
+// open is never let read. Nothing when the place is
 // free or holds a lock of an ended process, or of an id that another
 // program has now (or none that can be read), which the open may then
 // replace.

@@ -7,7 +7,32 @@
 #include "common/laufzeitfehler.h"
 #include "common/sperrbesitzer.h"
 
+#include <QtGlobal>
+#include <atomic>
+
 namespace pv {
+
+namespace {
+
+// The serial port module removes the port's lock file when the port closes
+// and, where that fails (someone removed it meanwhile, the lock folder took
+// it back), prints its own English warning. A lock that is gone leaves
+// nothing to do, and standard error carries only the program's own lines:
+// that warning is passed over while the port closes.
+std::atomic<QtMessageHandler> weiter{nullptr};
+
+void ohneSperrwarnung(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
+  if (art == QtWarningMsg && text.startsWith(QLatin1String("Could not remove our own lock file"))) return;
+  if (const QtMessageHandler h = weiter.load()) h(art, ort, text);
+}
+
+void ohneSperrwarnungSchliessen(QSerialPort& port) {
+  weiter = qInstallMessageHandler(ohneSperrwarnung);
+  port.close();
+  qInstallMessageHandler(weiter.load());
+}
+
+}  // namespace
 
 SeriellerPort::SeriellerPort(QProcessEnvironment umgebung) : umgebung_(std::move(umgebung)) {
   anwenden(port_, *schnittstellenparameterLesen(settings_));
@@ -15,7 +40,10 @@ SeriellerPort::SeriellerPort(QProcessEnvironment umgebung) : umgebung_(std::move
                                     [this](QSerialPort::SerialPortError fehler) { fehlerGemeldet(fehler); });
 }
 
-SeriellerPort::~SeriellerPort() { QObject::disconnect(fehlerMeldung_); }
+SeriellerPort::~SeriellerPort() {
+  QObject::disconnect(fehlerMeldung_);
+  if (port_.isOpen()) ohneSperrwarnungSchliessen(port_);
+}
 
 void SeriellerPort::fehlerGemeldet(QSerialPort::SerialPortError fehler) {
   // A hung-up terminal reads as end of file, which the port reports as a
@@ -29,7 +57,7 @@ void SeriellerPort::fehlerGemeldet(QSerialPort::SerialPortError fehler) {
 
 void SeriellerPort::schliessen() {
   schliesst_ = true;
-  port_.close();
+  ohneSperrwarnungSchliessen(port_);
   // The next open starts without the dead port's error.
   port_.clearError();
   schliesst_ = false;

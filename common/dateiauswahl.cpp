@@ -20,12 +20,6 @@ const QString kRettungsordnerPlatz = QStringLiteral("Pelvaron-Rettungsordner");
 
 namespace {
 
-QString normalerPfad(const QString& pfad) {
-  const QFileInfo info(pfad);
-  const QString echt = info.canonicalFilePath();
-  return echt.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : echt;
-}
-
 struct Seitenort {
   QUrl ort;
   QString name;
@@ -50,10 +44,10 @@ QList<Seitenort> programmorte() {
 // user's own folders too: then only the program folder itself counts.
 bool imProgrammordner(const QString& ordner) {
   if (ordner.isEmpty()) return false;
-  const QString pfad = normalerPfad(ordner);
-  const QString heim = normalerPfad(QDir::homePath());
+  const QString pfad = echterPfad(ordner);
+  const QString heim = echterPfad(QDir::homePath());
   for (const Seitenort& ort : programmorte()) {
-    const QString programm = normalerPfad(ort.ort.toLocalFile());
+    const QString programm = echterPfad(ort.ort.toLocalFile());
     const auto darin = [&programm](const QString& p) { return p == programm || p.startsWith(programm + u'/'); };
     if (pfad == programm || (darin(pfad) && !darin(heim))) return true;
   }

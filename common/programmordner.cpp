@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <vector>
 
+#include "systemfehler.h"
 #include "textdatei.h"
 
 namespace pv {
@@ -114,20 +115,23 @@ QString Programmordner::anwendungsdaten() {
                          QStringLiteral("/Pelvaron"));
 }
 
-bool Programmordner::beschreibbar(const QString& ordner) {
-  return QFileInfo(ordner).isDir() && dateiSchreibbar(QDir(ordner).filePath(QStringLiteral(".schreibprobe")));
+bool Programmordner::beschreibbar(const QString& ordner, int* fehler) {
+  return QFileInfo(ordner).isDir() && ordnerSchreibbar(ordner, fehler);
 }
 
 QString Programmordner::schreibwarnung(const QString& ordner) {
-  if (beschreibbar(ordner)) return {};
+  int grund = 0;
+  if (beschreibbar(ordner, &grund)) return {};
+  const QString nichtBeschreibbar = grund == 0 ? QStringLiteral("kann nicht beschrieben werden.")
+                                               : QStringLiteral("kann nicht beschrieben werden: %1.")
+                                                     .arg(systemfehlerText(grund));
   return QStringLiteral("Der Programmordner\r\n%1\r\n%2\r\n\r\n"
                         "Die Einstellungen, die Zwischenspeicherungen und die Sicherheitsdatei können dort "
                         "nicht gespeichert werden. Nur wenn Pelvaron von außen beendet wird (Abmelden, "
                         "Herunterfahren), legt es die Sicherheitsdatei in einem anderen Ordner ab.\r\n"
                         "Bitte speichern Sie Messungen mit \"Speichern unter...\" in einem anderen Ordner.")
       .arg(QDir::toNativeSeparators(ordner),
-           QFileInfo(ordner).isDir() ? QStringLiteral("kann nicht beschrieben werden.")
-                                     : QStringLiteral("kann nicht angelegt werden."));
+           QFileInfo(ordner).isDir() ? nichtBeschreibbar : QStringLiteral("kann nicht angelegt werden."));
 }
 
 QStringList& Programmordner::rettungsbasen_() {

@@ -51,11 +51,12 @@ class Programmordner {
   // folder.
   static QString anwendungsdaten();
 
-  // Whether files can be put into `ordner` now: it is a folder, and one
-  // takes a new file.
-  static bool beschreibbar(const QString& ordner);
-  // What the start says about a program folder that cannot be written;
-  // empty where it can.
+  // Whether files can be put into `ordner` now: it is a folder, and it
+  // takes a new file with contents (ordnerSchreibbar): a full one does not.
+  // `fehler` as there.
+  static bool beschreibbar(const QString& ordner, int* fehler = nullptr);
+  // What the start says about a program folder that cannot be written,
+  // with the system's reason; empty where it can.
   static QString schreibwarnung(const QString& ordner);
 
   // The shared folders that rescued values go to when no folder of the

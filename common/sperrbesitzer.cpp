@@ -2,6 +2,8 @@
 
 #include "dateizugriff.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace pv {
 
@@ -34,6 +37,16 @@ int64_t textPid(const char* anfang, const char* ende) {
   return pid;
 }
 
+// The third line, the host, where it ends with a line end and fits.
+void rechnerLesen(const char* anfang, const char* ende, Sperrbesitzer& b) {
+  const char* zeilenende = static_cast<const char*>(std::memchr(anfang, '\n', ende - anfang));
+  if (!zeilenende) return;
+  const size_t laenge = zeilenende - anfang;
+  if (laenge >= sizeof b.rechner || std::memchr(anfang, '\0', laenge)) return;
+  std::memcpy(b.rechner, anfang, laenge);
+  b.rechner[laenge] = '\0';
+}
+
 // The second line as Qt reads it: "\r\n" is a line end, and the line's last
 // character is cut, whether it is the line end or not (a file ending
 // without one). A name that holds a NUL or does not fit is kept empty:
@@ -44,6 +57,7 @@ void nameLesen(const char* anfang, const char* ende, Sperrbesitzer& b) {
   if (zeilenende && laenge > 0 && anfang[laenge - 1] == '\r') --laenge;
   if (!zeilenende && laenge > 0) --laenge;
   b.mitName = laenge > 0;
+  if (zeilenende) rechnerLesen(zeilenende + 1, ende, b);
   if (laenge >= sizeof b.name || std::memchr(anfang, '\0', laenge)) return;
   std::memcpy(b.name, anfang, laenge);
   b.name[laenge] = '\0';
@@ -85,10 +99,16 @@ std::atomic<int> anzahlGemerkt{0};
 
 Sperrbesitzer sperrbesitzerLesen(const char* pfad) {
   Sperrbesitzer b;
-  char puffer[PATH_MAX + 64];
+  struct stat st {};
+  if (::lstat(pfad, &st) != 0) return b;
+  b.eigentuemer = st.st_uid;
+  char puffer[kSperreHoechstens];
   Dateifehler fehler = Dateifehler::Keiner;
-  // A longer file is judged by its start, as a lock's reader reads it.
   const ssize_t n = dateiLesen(pfad, puffer, sizeof puffer, Herkunft::Fremde, fehler);
+  // A link, a FIFO, a folder, one this user may not read, one larger than
+  // any lock: held by whoever made it.
+  b.unbekannt = fehler == Dateifehler::KeineDatei || fehler == Dateifehler::KeinRecht || fehler == Dateifehler::ZuGross;
+  if (b.unbekannt) return b;
   if (n <= 0) return b;
   if (n == sizeof(int32_t) && std::memchr(puffer, '\0', n)) {
     // Text holds no NUL, a binary id below 2^24 does; its bytes may read as
@@ -125,6 +145,7 @@ bool programmName(int64_t pid, char* puffer, size_t groesse) {
 }
 
 bool sperrbesitzerLaeuft(const Sperrbesitzer& b) {
+  if (b.unbekannt) return true;
   if (b.pid <= 0 || (::kill(static_cast<pid_t>(b.pid), 0) != 0 && errno == ESRCH)) return false;
   // Without /proc Qt compares no name either.
   if (!b.mitName || ::access("/proc/version", F_OK) != 0) return true;
@@ -132,6 +153,15 @@ bool sperrbesitzerLaeuft(const Sperrbesitzer& b) {
   char name[PATH_MAX];
   if (!programmName(b.pid, programm, sizeof programm)) return true;
   return vergleichsname(b.name, name, sizeof name) && std::strcmp(programm, name) == 0;
+}
+
+QString benutzerName(uid_t uid) {
+  passwd eintrag{};
+  passwd* gefunden = nullptr;
+  std::vector<char> puffer(16384);
+  if (::getpwuid_r(uid, &eintrag, puffer.data(), puffer.size(), &gefunden) == 0 && gefunden)
+    return QString::fromLocal8Bit(gefunden->pw_name);
+  return QString::number(uid);
 }
 
 void sperrdateiMerken(const QString& datei, Sperrart art) {

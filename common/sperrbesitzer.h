@@ -3,6 +3,7 @@
 #include <QString>
 #include <climits>
 #include <cstdint>
+#include <sys/types.h>
 
 namespace pv {
 
@@ -15,10 +16,22 @@ namespace pv {
 // blanks or zeros (serial tools, terminal programs), or as a binary 4-byte
 // int (old programs). Qt's lock files add the name of the program's file on
 // the second line, then the host.
+//
+// A lock file is small: Qt's takes less than 1 KiB, the others a line. One
+// larger than kSperreHoechstens, or no regular file at all (a link, a FIFO,
+// a folder), is no lock any program wrote; like one this user may not read,
+// it is held by an owner that cannot be known, and is neither read further
+// nor handed to Qt, whose reader would read all of it (a sparse file of
+// gigabytes) or wait on it.
+constexpr int64_t kSperreHoechstens = 4096;
+
 struct Sperrbesitzer {
   int64_t pid = 0;       // 0: none could be read
   bool mitName = false;  // the lock carries a program name
   char name[PATH_MAX] = {};  // that name as Qt reads it
+  char rechner[256] = {};    // the host line of Qt's lock; empty when none
+  bool unbekannt = false;    // held by an unknown owner (see above)
+  uid_t eigentuemer = 0;     // the user who owns what is at the path
 };
 Sperrbesitzer sperrbesitzerLesen(const char* pfad);
 
@@ -29,11 +42,16 @@ Sperrbesitzer sperrbesitzerLesen(const char* pfad);
 // process whose program cannot be read (another user's) still counts as
 // the owner, where Qt would take the lock: no lock of a running process is
 // taken unseen. A lock without a name is held while any process has its id.
+// One of an unknown owner is always held.
 bool sperrbesitzerLaeuft(const Sperrbesitzer& besitzer);
 
 // The file name of the program the process `pid` runs, into `puffer`;
 // false when it cannot be read.
 bool programmName(int64_t pid, char* puffer, size_t groesse);
+
+// The name of the user `uid`, for a message; the number where the system
+// knows no name.
+QString benutzerName(uid_t uid);
 
 // The lock files this process may hold, for an end that cannot leave
 // through their owners (the deadline, a forced end): a serial port's, and

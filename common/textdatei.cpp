@@ -116,9 +116,12 @@ bool ersetzbar(const QString& ziel) {
 int exklusivSchreiben(const QByteArray& name, const QByteArray& inhalt, std::optional<mode_t> modus) {
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
-  const bool ok = (!modus || ::fchmod(fd, *modus) == 0) && allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size())) && ::fsync(fd) == 0;
-  const int fehler = ok ? 0 : errno;
-  if (::close(fd) == 0 && ok) return 0;
+  const bool ok = (!modus || ::fchmod(fd, *modus) == 0) && allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size())) &&
+                  ::fsync(fd) == 0;
+  int fehler = ok ? 0 : errno;
+  const bool zu = ::close(fd) == 0;
+  if (zu && ok) return 0;
+  if (ok) fehler = errno;  // the close reports a write the disk refused late
   ::unlink(name.constData());
   // Never EEXIST, which tells of a name taken: a write that wrote nothing
   // leaves errno as it was.
@@ -127,27 +130,30 @@ int exklusivSchreiben(const QByteArray& name, const QByteArray& inhalt, std::opt
 
 // A new hidden file beside `ziel` that holds `inhalt` on disk, with the
 // permissions `modus` when given; its path, empty on failure (nothing is
-// left behind then).
-QByteArray nebendateiSchreiben(const QString& ziel, const QByteArray& inhalt, std::optional<mode_t> modus) {
+// left behind then, and `fehler`, where given, holds the error).
+QByteArray nebendateiSchreiben(const QString& ziel, const QByteArray& inhalt, std::optional<mode_t> modus,
+                               int* fehler = nullptr) {
   const QFileInfo info(ziel);
   const QByteArray stamm = QFile::encodeName(QDir(info.absolutePath()).filePath(u'.' + info.fileName())) + '.';
-  for (int versuch = 0; versuch < 100; ++versuch) {
+  int grund = EEXIST;
+  for (int versuch = 0; versuch < 100 && grund == EEXIST; ++versuch) {
     const QByteArray name = stamm + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fehler = exklusivSchreiben(name, inhalt, modus);
-    if (fehler == 0) return name;
-    if (fehler != EEXIST) return {};
+    grund = exklusivSchreiben(name, inhalt, modus);
+    if (grund == 0) return name;
   }
+  if (fehler) *fehler = grund;
   return {};
 }
 
 // Replaces whatever bears the name (a file, a link) by the new file,
 // without following a link.
-bool anDieStelleSetzen(const QString& pfad, const QByteArray& inhalt, bool verweis) {
+bool anDieStelleSetzen(const QString& pfad, const QByteArray& inhalt, bool verweis, int* fehler) {
   const Ordnereintrag ordner(QFileInfo(pfad).absolutePath());
   const QByteArray ziel = QFile::encodeName(pfad);
-  const QByteArray neu = nebendateiSchreiben(pfad, inhalt, eigenerModus(ziel));
+  const QByteArray neu = nebendateiSchreiben(pfad, inhalt, eigenerModus(ziel), fehler);
   if (neu.isEmpty()) return false;
   if (std::rename(neu.constData(), ziel.constData()) != 0) {
+    if (fehler) *fehler = errno;
     // A folder where anyone may write keeps its entries for their owners.
     ::unlink(neu.constData());
     if (verweis) fremderVerweisMelden(pfad);
@@ -204,13 +210,13 @@ Dateisystemaufrufersatz::Dateisystemaufrufersatz(const Dateisystemaufrufe& neu)
 
 Dateisystemaufrufersatz::~Dateisystemaufrufersatz() { aufrufe = vorher_; }
 
-namespace {
-
-// The real path of a folder; empty where it cannot be resolved.
-QString echterOrdner(const QString& ordner) {
+QString echterPfad(const QString& pfad) {
   char echt[PATH_MAX];
-  return ::realpath(QFile::encodeName(ordner).constData(), echt) ? QFile::decodeName(echt) : QString();
+  if (!pfad.isEmpty() && ::realpath(QFile::encodeName(pfad).constData(), echt)) return QFile::decodeName(echt);
+  return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
 }
+
+namespace {
 
 // The path the link `link` leads to, as the system takes it: a relative
 // target ("../x") counts from the folder the link really lies in, which may
@@ -218,12 +224,13 @@ QString echterOrdner(const QString& ordner) {
 QString naechstesZiel(const QString& link) {
   char ziel[PATH_MAX];
   const ssize_t n = ::readlink(QFile::encodeName(link).constData(), ziel, sizeof ziel);
-  const QString ordner = echterOrdner(QFileInfo(link).absolutePath());
-  if (n <= 0 || n == ssize_t(sizeof ziel) || ordner.isEmpty()) return {};
-  const QString roh = QDir(ordner).filePath(QFile::decodeName(QByteArray(ziel, n)));
+  if (n <= 0 || n == ssize_t(sizeof ziel)) return {};
+  const QString roh =
+      QDir(echterPfad(QFileInfo(link).absolutePath())).filePath(QFile::decodeName(QByteArray(ziel, n)));
   const qsizetype schnitt = roh.lastIndexOf(u'/');
-  const QString echt = echterOrdner(schnitt == 0 ? QStringLiteral("/") : roh.left(schnitt));
-  return echt.isEmpty() ? roh : QDir(echt).filePath(roh.mid(schnitt + 1));
+  const QString ordner = schnitt == 0 ? QStringLiteral("/") : roh.left(schnitt);
+  // A folder missing on the way keeps its ".." as the system would meet it.
+  return QFileInfo::exists(ordner) ? QDir(echterPfad(ordner)).filePath(roh.mid(schnitt + 1)) : roh;
 }
 
 }  // namespace
@@ -240,16 +247,18 @@ QString verweisZiel(const QString& pfad, Verweise verweise) {
   return pfad;  // a loop of links, or one that cannot be read
 }
 
-bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise) {
+bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise, int* fehler) {
   struct stat st {};
   const Verweisart art = verweisart(QFile::encodeName(pfad), st);
   // Never through another user's link: not even one set meanwhile, nor one
   // that the user's own links lead to.
   if (verweise == Verweise::NurEigene && art != Verweisart::Eigener)
-    return anDieStelleSetzen(pfad, inhalt, art == Verweisart::Fremder);
+    return anDieStelleSetzen(pfad, inhalt, art == Verweisart::Fremder, fehler);
   const QString ziel = verweisZiel(pfad, verweise);
-  if (verweise == Verweise::NurEigene && fremderVerweis(ziel)) return anDieStelleSetzen(ziel, inhalt, true);
-  return ersetzbar(ziel) && anDieStelleSetzen(ziel, inhalt, false);
+  if (verweise == Verweise::NurEigene && fremderVerweis(ziel)) return anDieStelleSetzen(ziel, inhalt, true, fehler);
+  if (ersetzbar(ziel)) return anDieStelleSetzen(ziel, inhalt, false, fehler);
+  if (fehler) *fehler = EACCES;
+  return false;
 }
 
 QString dateiUnterFreiemNamen(const QString& ordner, const std::function<QString(qint64)>& name,
@@ -272,10 +281,27 @@ QString dateiUnterFreiemNamen(const QString& ordner, const std::function<QString
   return {};
 }
 
+namespace {
+
+// Writes a block beside `ziel` up to the disk, under a new name of its own,
+// and removes it again: a full file system still takes an empty file.
+bool probeSchreiben(const QString& ziel, int* fehler) {
+  const QByteArray probe = nebendateiSchreiben(ziel, QByteArray(4096, '\0'), std::nullopt, fehler);
+  if (probe.isEmpty()) return false;
+  if (::unlink(probe.constData()) == 0) return true;
+  if (fehler) *fehler = errno;
+  return false;
+}
+
+}  // namespace
+
 bool dateiSchreibbar(const QString& pfad) {
   const QString ziel = verweisZiel(pfad);
-  const QByteArray probe = ersetzbar(ziel) ? nebendateiSchreiben(ziel, {}, std::nullopt) : QByteArray();
-  return !probe.isEmpty() && ::unlink(probe.constData()) == 0;
+  return ersetzbar(ziel) && probeSchreiben(ziel, nullptr);
+}
+
+bool ordnerSchreibbar(const QString& ordner, int* fehler) {
+  return probeSchreiben(QDir(ordner).filePath(QStringLiteral(".schreibprobe")), fehler);
 }
 
 bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel) {

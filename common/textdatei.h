@@ -45,7 +45,17 @@ bool eigenerOrdner(const QString& pfad);
 // file system without folder sync and a folder this user may not read leave
 // the save as it is; any other failure there is told on standard error and
 // in the error log, as a file saved that may not survive a power loss.
-bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen);
+// Where `fehler` is given, a failure puts the system's error number there
+// (systemfehler.h tells it in words): that of the step that failed, the
+// flush to disk and the rename included.
+bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen,
+                   int* fehler = nullptr);
+
+// The path `pfad` names, absolute, with every link, "." and ".." resolved
+// as the system resolves them; where that fails (a path that does not
+// exist, a folder this user may not enter), `pfad` made absolute with "."
+// and ".." taken out as written. The one way paths are compared.
+QString echterPfad(const QString& pfad);
 
 // The path a write through `pfad` puts its file at: where `pfad` is a link,
 // its target, followed to the end as the system follows it (a target still
@@ -64,9 +74,15 @@ QString dateiUnterFreiemNamen(const QString& ordner, const std::function<QString
                               const QByteArray& inhalt);
 
 // Whether dateiErsetzen could put a file at `pfad` now: the folder takes a
-// new file and an existing one may be replaced. Tried the way the writer
-// goes, following links; nothing is left behind.
+// new file with contents (a full one does not) and an existing one may be
+// replaced. Tried the way the writer goes, following links; nothing is left
+// behind.
 bool dateiSchreibbar(const QString& pfad);
+
+// Whether the folder `ordner` takes a new file with contents now, tried
+// under a new name of its own that follows no link; nothing is left behind.
+// Where `fehler` is given, a failure puts the system's error number there.
+bool ordnerSchreibbar(const QString& ordner, int* fehler = nullptr);
 
 // Puts a complete file that another writer made (a library that writes to a
 // path itself) in the place of `ziel`, once it is on disk, as dateiErsetzen

@@ -15,6 +15,7 @@
 #include "common/laufzeitfehler.h"
 #include "common/meldungen.h"
 #include "common/parameter.h"
+#include "common/systemfehler.h"
 #include "common/textdatei.h"
 #include "common/tolvek.h"
 #include "common/zahlen.h"
@@ -489,9 +490,10 @@ QByteArray iniText(const Einstellungen& e, QChar dezimal) { return schreiben(e, 
 
 bool iniSichern(const QString& programmordner, QChar dezimal, const Einstellungen& e) {
   const Schreiber w = schreiben(e, dezimal);
-  if (!dateiErsetzen(iniDatei(programmordner), w.bytes(), Verweise::NurEigene)) {
-    Tolvek::Fehlerbehandlung(S("Form1 -> iniSichern"), Laufzeitfehler::kPfadZugriff,
-                             S("Fehler beim Zugriff auf Pfad/Datei"));
+  const QString datei = iniDatei(programmordner);
+  int grund = 0;
+  if (!dateiErsetzen(datei, w.bytes(), Verweise::NurEigene, &grund)) {
+    Tolvek::Fehlerbehandlung(S("Form1 -> iniSichern"), Laufzeitfehler::kPfadZugriff, zugriffsfehlerText(datei, grund));
     return false;
   }
   // The other settings are kept; the user is told which texts lost

@@ -81,7 +81,8 @@ QByteArray iniText(const Einstellungen& e, QChar dezimal);
 
 // Writes "Pelvaron.ini" into the program folder by atomic replacement. A
 // failure is reported through the common error handler ("Form1 ->
-// iniSichern") and leaves the old file as it was; false then. A text the
+// iniSichern"), naming the file and the system's reason
+// (zugriffsfehlerText), and leaves the old file as it was; false then. A text the
 // code page cannot hold is written with "?" in place of those characters
 // and reported likewise, naming its keys; the file is written. A recent
 // file whose path it cannot hold is left out of the list instead, without

@@ -4,24 +4,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "common/allgemein.h"
 #include "common/fehlerbehandlung.h"
 #include "common/textdatei.h"
 #include "common/laufzeitfehler.h"
+#include "common/sperrbesitzer.h"
 #include "common/uhr.h"
+#include "main/sperrdatei.h"
 
 namespace pv {
 
@@ -42,52 +41,30 @@ constexpr std::chrono::milliseconds kNachsehen{100};
 // The lock that a copy removing a stale lock holds meanwhile, as Qt does.
 const QString kEntfernen = QStringLiteral(".rmlock");
 
-QString benutzerName(uid_t uid) {
-  passwd eintrag{};
-  passwd* gefunden = nullptr;
-  std::vector<char> puffer(16384);
-  if (getpwuid_r(uid, &eintrag, puffer.data(), puffer.size(), &gefunden) == 0 && gefunden)
-    return QString::fromLocal8Bit(gefunden->pw_name);
-  return QString::number(uid);
-}
-
 // Notes `datei` as a lock held by `uid`, unless one is noted already.
 void notieren(FremdeSperre* fremd, const QString& datei, uid_t uid) {
   if (fremd && fremd->datei.isEmpty()) *fremd = {datei, benutzerName(uid)};
 }
 
-// A lock, or the removal lock beside it, that is no plain file is never
-// read: through a link or from a pipe the read would hang the start or read
-// another file. Only this program makes these files, so whoever made it
-// holds the lock; its owner, when so.
-std::optional<uid_t> keineDatei(const QString& datei) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(datei).constData(), &st) != 0) return std::nullopt;
-  if (!S_ISREG(st.st_mode)) return st.st_uid;
-  const QByteArray entfernen = QFile::encodeName(datei + kEntfernen);
-  if (::lstat(entfernen.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return st.st_uid;
-  return std::nullopt;
-}
-
 enum class Besitzer { Laeuft, Fort, Unlesbar };
 
-// Who holds a lock that could not be taken. On this computer it runs while
-// its process exists; a lock from another computer counts as held, and so
-// does one that this user may not read (another user's copy), noted in
-// `fremd`.
-Besitzer besitzer(const QLockFile& sperre, const QString& datei, FremdeSperre* fremd = nullptr) {
-  qint64 pid = 0;
-  QString rechner;
-  QString anwendung;
-  if (!sperre.getLockInfo(&pid, &rechner, &anwendung)) {
-    struct stat st {};
-    const QByteArray pfad = QFile::encodeName(datei);
-    const bool verborgen = ::access(pfad.constData(), R_OK) != 0 && errno == EACCES;
-    if (verborgen && ::lstat(pfad.constData(), &st) == 0) notieren(fremd, datei, st.st_uid);
-    return verborgen ? Besitzer::Laeuft : Besitzer::Unlesbar;
+// Who holds a lock that could not be taken, by the rule every lock owner is
+// judged by (sperrbesitzer.h): a lock from another computer counts as held,
+// and so does one of an owner that cannot be known (another user's that
+// this user may not read, a link, a pipe, a file far too large), noted in
+// `fremd` with the user who owns it. Only its owner being gone makes a lock
+// stale, never its age (which counts where the file system keeps no lock of
+// its own, on a network folder).
+Besitzer besitzer(const QString& datei, FremdeSperre* fremd = nullptr) {
+  const Sperrbesitzer b = sperrbesitzerLesen(QFile::encodeName(datei).constData());
+  if (b.unbekannt) {
+    notieren(fremd, datei, b.eigentuemer);
+    return Besitzer::Laeuft;
   }
+  if (b.pid <= 0) return Besitzer::Unlesbar;
+  const QString rechner = QString::fromUtf8(b.rechner);
   if (!rechner.isEmpty() && rechner != QSysInfo::machineHostName()) return Besitzer::Laeuft;
-  return Tolvek::ProzessLaeuft(pid) ? Besitzer::Laeuft : Besitzer::Fort;
+  return sperrbesitzerLaeuft(b) ? Besitzer::Laeuft : Besitzer::Fort;
 }
 
 bool aelterAlsFrist(const QString& datei) {
@@ -112,19 +89,39 @@ std::optional<Kennung> kennung(const QString& datei) {
   return Kennung{st.st_dev, st.st_ino, st.st_ctim};
 }
 
+// The removal lock beside `datei`, that a copy removing a lock holds
+// meanwhile, as Qt does. One that a copy left behind (its owner gone, or
+// none written a while after) is taken over.
+std::unique_ptr<Sperrdatei> entfernenSperren(const QString& datei, FremdeSperre* fremd) {
+  const QString name = datei + kEntfernen;
+  auto entfernen = std::make_unique<Sperrdatei>(name);
+  if (entfernen->nehmen() == Sperrdatei::Ergebnis::Genommen) return entfernen;
+  const Besitzer wer = besitzer(name, fremd);
+  const bool verwaist = wer == Besitzer::Fort || (wer == Besitzer::Unlesbar && aelterAlsFrist(name));
+  if (verwaist && verwaisteSperreEntfernen(name) && entfernen->nehmen() == Sperrdatei::Ergebnis::Genommen)
+    return entfernen;
+  return nullptr;
+}
+
+// Removes the lock at `datei` whose owner is gone, under the removal lock.
+bool verwaisteEntfernen(const QString& datei, FremdeSperre* fremd) {
+  const auto entfernen = entfernenSperren(datei, fremd);
+  return entfernen && besitzer(datei) == Besitzer::Fort && verwaisteSperreEntfernen(datei);
+}
+
 // Takes over the lock `gesehen` whose owner could not be read, and logs that
-// it did. Under the removal lock that Qt takes for a stale lock too, and
-// only while the file is still that one or old and still without a readable
-// owner: two copies taking it over at once never remove the other's fresh
-// lock. Fails while a copy keeps the file locked (one that is writing its
-// owner) or where the folder takes no change.
-bool uebernehmen(QLockFile& sperre, const QString& datei, const Kennung& gesehen) {
-  QLockFile entfernen(datei + kEntfernen);
-  if (!entfernen.tryLock(0)) return false;
+// it did. Under the removal lock, and only while the file is still that one
+// or old and still without a readable owner: two copies taking it over at
+// once never remove the other's fresh lock. Fails while a copy keeps the
+// file locked (one that is writing its owner) or where the folder takes no
+// change.
+bool uebernehmen(Sperrdatei& sperre, const QString& datei, const Kennung& gesehen, FremdeSperre* fremd) {
+  const auto entfernen = entfernenSperren(datei, fremd);
+  if (!entfernen) return false;
   const std::optional<Kennung> jetzt = kennung(datei);
   const bool dieselbe = jetzt && (*jetzt == gesehen || aelterAlsFrist(datei));
-  if (!dieselbe || besitzer(sperre, datei) != Besitzer::Unlesbar) return false;
-  if (!sperre.removeStaleLockFile() || !sperre.tryLock(0)) return false;
+  if (!dieselbe || besitzer(datei) != Besitzer::Unlesbar) return false;
+  if (!verwaisteSperreEntfernen(datei) || sperre.nehmen() != Sperrdatei::Ergebnis::Genommen) return false;
   Tolvek::FehlerProtokollieren(QStringLiteral("Programmstart"), pv::Laufzeitfehler::kPfadZugriff,
                                QStringLiteral("Sperrdatei ohne lesbaren Besitzer übernommen: ") +
                                    QDir::toNativeSeparators(datei));
@@ -135,25 +132,18 @@ bool uebernehmen(QLockFile& sperre, const QString& datei, const Kennung& gesehen
 // it cannot be taken: a folder that takes no file, where a lock that a copy
 // left behind cannot be removed either. A lock held by an owner that could
 // not be read is noted in `fremd`.
-std::unique_ptr<QLockFile> sperren(const QString& ordner, bool& belegt, FremdeSperre* fremd) {
+std::unique_ptr<Sperrdatei> sperren(const QString& ordner, bool& belegt, FremdeSperre* fremd) {
   const QString datei = QDir(ordner).filePath(kSperrdatei);
-  auto sperre = std::make_unique<QLockFile>(datei);
-  // Held for the whole run: only its owner being gone makes a lock stale,
-  // never its age (which counts where the file system keeps no lock of its
-  // own, on a network folder).
-  sperre->setStaleLockTime(0);
+  auto sperre = std::make_unique<Sperrdatei>(datei);
   belegt = false;
   std::optional<Kennung> gesehen;
   int64_t bis = 0;
   for (;;) {
-    if (const std::optional<uid_t> uid = keineDatei(datei)) {
-      notieren(fremd, datei, *uid);
-      belegt = true;
-      return nullptr;
-    }
-    if (sperre->tryLock(0)) return sperre;
-    if (sperre->error() != QLockFile::LockFailedError) return nullptr;
-    const Besitzer wer = besitzer(*sperre, datei, fremd);
+    const Sperrdatei::Ergebnis ergebnis = sperre->nehmen();
+    if (ergebnis == Sperrdatei::Ergebnis::Genommen) return sperre;
+    if (ergebnis != Sperrdatei::Ergebnis::Belegt) return nullptr;
+    const Besitzer wer = besitzer(datei, fremd);
+    if (wer == Besitzer::Fort && verwaisteEntfernen(datei, fremd)) continue;
     if (wer != Besitzer::Unlesbar) {
       belegt = wer == Besitzer::Laeuft;
       return nullptr;
@@ -170,7 +160,7 @@ std::unique_ptr<QLockFile> sperren(const QString& ordner, bool& belegt, FremdeSp
       std::this_thread::sleep_for(kNachsehen);
       continue;
     }
-    if (uebernehmen(*sperre, datei, *gesehen)) return sperre;
+    if (uebernehmen(*sperre, datei, *gesehen, fremd)) return sperre;
     belegt = QFileInfo(ordner).isWritable();
     return nullptr;
   }

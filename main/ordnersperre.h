@@ -3,9 +3,9 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
-
 namespace pv {
+
+class Sperrdatei;
 
 // Several copies of the program on one program folder. Every running copy
 // holds a lock file, so that a copy started on a folder that a running copy
@@ -17,11 +17,12 @@ namespace pv {
 // once it is a few seconds old (a power loss before its bytes reached the
 // disk); the log says so. A lock that this user may not read is another
 // user's copy and counts as held; so does one that is no plain file (a link,
-// a pipe), which is never read, and the question names who owns it. A
-// further copy saves only into a real folder of this user's that no one else
-// may write into; any other "Kopie N" (another user's folder or link, one
-// that all may write) is passed over for the next number, and the question
-// names it.
+// a pipe) or far larger than any lock, which is never read, and the question
+// names who owns it. Locks are written as Qt's QLockFile writes them, so
+// that copies built on it agree (sperrdatei.h). A further copy saves only
+// into a real folder of this user's that no one else may write into; any
+// other "Kopie N" (another user's folder or link, one that all may write)
+// is passed over for the next number, and the question names it.
 inline const QString kSperrdatei = QStringLiteral("Pelvaron.lock");
 
 // A lock that counted as held although its owner could not be read: one
@@ -65,7 +66,7 @@ class Ordnersperre {
  private:
   bool eigenerKopieOrdner(const QString& ordner);
 
-  std::unique_ptr<QLockFile> sperre_;
+  std::unique_ptr<Sperrdatei> sperre_;
   QString sicherungsordner_;
   bool weitereKopie_ = false;
   bool ordnerAngelegt_ = false;

@@ -27,6 +27,7 @@
 
 #include "acquisition/portpruefung.h"
 #include "acquisition/seriellerport.h"
+#include "common/sperrbesitzer.h"
 #include "support/alsniemand.h"
 #include "support/pseudoterminal.h"
 
@@ -147,18 +148,28 @@ pid_t beendeterProzess() {
 // The process a lock file names, as the in-use box names it.
 QString prozess(pid_t pid, const QString& name) { return QStringLiteral("%1 (%2)").arg(pid).arg(name); }
 
+// A port, a pseudo-terminal, whose lock file's place is free; what a test
+// puts there is removed afterwards.
+class PortMitSperre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    sperre = pv::sperrdateiPfad(pty.slave());
+    ASSERT_FALSE(sperre.isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(sperre)) << "a lock of another program";
+  }
+  void TearDown() override { QFile::remove(sperre); }
+
+  pvtest::Pseudoterminal pty;
+  QString sperre;
+};
+
 // Another program's lock file, in the formats programs write, held for a
 // while: as long as its owner runs the port is in use, the box names the
 // lock and its process, and the lock stays as it was. Once the process has
 // ended, or Qt's lock names another program than the one its id runs now,
 // the lock is stale and the port opens.
-TEST(Portpruefung, ALockWhoseOwnerRunsHoldsThePort) {
-  pvtest::Pseudoterminal pty;
-  ASSERT_TRUE(pty.ok());
-  const QString sperre = pv::sperrdateiPfad(pty.slave());
-  ASSERT_FALSE(sperre.isEmpty());
-  ASSERT_FALSE(QFileInfo::exists(sperre)) << "a lock of another program";
-  const auto aufraeumen = qScopeGuard([&] { QFile::remove(sperre); });
+TEST_F(PortMitSperre, ALockWhoseOwnerRunsHoldsThePort) {
   QTemporaryDir ordner;
   const QString programm = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
   const QString verweis = ordner.filePath(QStringLiteral("verweis"));
@@ -204,6 +215,41 @@ TEST(Portpruefung, ALockWhoseOwnerRunsHoldsThePort) {
     }
     QFile::remove(sperre);
   }
+}
+
+// A lock file far larger than any lock (another user's `truncate -s 4G`)
+// is none a program wrote: the port counts as held by the file's owner,
+// whom the box names with the file, and the open reads none of it (Qt's
+// reader would read all four gigabytes) nor changes it. Closing a port
+// whose lock someone removed meanwhile prints no English line of Qt's.
+TEST_F(PortMitSperre, AHugeLockIsHeldByItsOwnerUnread) {
+  constexpr qint64 kGross = qint64(4) << 30;  // sparse: takes no room
+  QFile lock(sperre);
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.resize(kGross));
+  lock.close();
+  const QString ich = pv::benutzerName(geteuid());
+  pruefen({"4 GiB", Portbefund(PortUrsache::Belegt, {}, {}, sperre, {}, ich),
+           QStringLiteral("Sperrdatei\r\n%1\r\ngehört dem Benutzer „%2“").arg(sperre, ich)},
+          pty.slave(), oeffnen(pty.slave()));
+  EXPECT_EQ(QFileInfo(sperre).size(), kGross);
+
+  ASSERT_TRUE(QFile::remove(sperre));
+  static QStringList meldungen;
+  const QtMessageHandler vorher = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { meldungen << text; });
+  {
+    QProcessEnvironment umgebung;
+    umgebung.insert(QStringLiteral("PELVARON_COM3"), pty.slave());
+    pv::SeriellerPort port(umgebung);
+    port.setCommPort(3);
+    port.setPortOpen(true);
+    ASSERT_TRUE(QFile::remove(port.sperrdatei()));
+    port.setPortOpen(false);
+    port.setPortOpen(true);
+    ASSERT_TRUE(QFile::remove(port.sperrdatei()));
+  }
+  qInstallMessageHandler(vorher);
+  EXPECT_EQ(meldungen.join(u'\n').toStdString(), "");
 }
 
 // Root opens every device and removes every stale lock, so these run as

@@ -404,7 +404,8 @@ TEST_F(Kindprogramm, ASafetyFileItsFolderDoesNotTakeGoesToAFallbackFolder) {
     SCOPED_TRACE(f.name);
     const QString ordner = u.pfad(QString::fromUtf8(f.name));
     ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("/programm")) && QDir().mkpath(ordner + QStringLiteral("/daten")));
-    pvtest::KleinesDateisystem platte(ordner + QStringLiteral("/programm"));
+    // Room for the shipped files: the folder fills only while recording.
+    pvtest::KleinesDateisystem platte(ordner + QStringLiteral("/programm"), 1024);
     if (!platte.bereit()) GTEST_SKIP() << platte.grund().toStdString();
     pvtest::KleinesDateisystem daten(ordner + QStringLiteral("/daten"), 1024);
     ASSERT_TRUE(daten.bereit());

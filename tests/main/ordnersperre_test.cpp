@@ -23,6 +23,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/sperrbesitzer.h"
 #include "common/textdatei.h"
 #include "common/uhr.h"
 #include "support/alsniemand.h"
@@ -285,6 +286,86 @@ TEST(Ordnersperre, AFurtherCopySavesOnlyIntoAFolderOfItsOwn) {
   EXPECT_TRUE(frage.contains(QStringLiteral("Die Sperrdatei\r\n%1\r\ngehört dem Benutzer „nobody“.")
                                  .arg(QFile::decodeName(gehalten))))
       << frage.toStdString();
+}
+
+// Locks are Qt's: a copy built on Qt's lock file sees this copy's lock as
+// held and reads this process from it, and this copy sees one of Qt's as
+// held.
+TEST(Ordnersperre, LocksAgreeWithQtsLockFile) {
+  QTemporaryDir d;
+  {
+    pv::Ordnersperre eigene(d.path());
+    QLockFile qt(eigene.datei());
+    qt.setStaleLockTime(0);
+    EXPECT_FALSE(qt.tryLock(0));
+    qint64 pid = 0;
+    QString rechner, programm;
+    ASSERT_TRUE(qt.getLockInfo(&pid, &rechner, &programm));
+    EXPECT_EQ(pid, getpid());
+    EXPECT_EQ(rechner, QSysInfo::machineHostName());
+  }
+  QLockFile qt(QDir(d.path()).filePath(pv::kSperrdatei));
+  ASSERT_TRUE(qt.tryLock(0));
+  pv::Ordnersperre zweite(d.path());
+  EXPECT_TRUE(zweite.weitereKopie());
+  EXPECT_EQ(zweite.sicherungsordner(), QDir(d.path()).filePath(QStringLiteral("Kopie 2")));
+}
+
+// A lock file far larger than any lock (any user's `truncate -s 8G` in a
+// shared program folder), or such a removal lock beside an old empty lock,
+// is held by the file's owner and never read: the start goes on at once,
+// and the question names the file and its owner.
+TEST(Ordnersperre, AHugeLockIsHeldByItsOwnerUnread) {
+  constexpr qint64 kGross = qint64(8) << 30;  // sparse: takes no room
+  const auto riesig = [&](const QString& datei) {
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(kGross));
+  };
+  const QString ich = pv::benutzerName(geteuid());
+  for (const bool entfernen : {false, true}) {
+    SCOPED_TRACE(entfernen ? "removal lock" : "lock");
+    QTemporaryDir d;
+    const QString sperre = QDir(d.path()).filePath(pv::kSperrdatei);
+    const QString riese = entfernen ? sperre + QStringLiteral(".rmlock") : sperre;
+    if (entfernen) {
+      QFile leer(sperre);
+      ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+      leer.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    riesig(riese);
+    if (HasFatalFailure()) return;
+    pv::Ordnersperre s(d.path());
+    EXPECT_TRUE(s.weitereKopie());
+    EXPECT_EQ(s.sicherungsordner(), QDir(d.path()).filePath(QStringLiteral("Kopie 2")));
+    EXPECT_EQ(s.fremdeSperre().datei, riese);
+    EXPECT_TRUE(pv::weitereKopieFrage(d.path(), s).contains(QStringLiteral("gehört dem Benutzer „%1“").arg(ich)));
+    EXPECT_EQ(QFileInfo(riese).size(), kGross);
+  }
+}
+
+// Standard error carries only the program's own lines: a lock that someone
+// removed meanwhile leaves nothing to do at the end, without a line of
+// Qt's; and a new lock put in its place (another copy's) stays.
+TEST(Ordnersperre, ALockRemovedMeanwhileEndsSilently) {
+  static QStringList meldungen;
+  const QtMessageHandler vorher = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { meldungen << text; });
+  QTemporaryDir d;
+  QString datei;
+  {
+    pv::Ordnersperre s(d.path());
+    datei = s.datei();
+    ASSERT_TRUE(QFile::remove(datei));
+  }
+  {
+    pv::Ordnersperre s(d.path());
+    ASSERT_TRUE(QFile::remove(datei));
+    QFile neu(datei);
+    ASSERT_TRUE(neu.open(QIODevice::WriteOnly) && neu.write("4711\n") == 5);
+  }
+  qInstallMessageHandler(vorher);
+  EXPECT_EQ(meldungen.join(u'\n').toStdString(), "");
+  EXPECT_TRUE(QFileInfo::exists(datei)) << "another copy's lock in its place";
 }
 
 }  // namespace

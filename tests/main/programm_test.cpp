@@ -298,18 +298,25 @@ TEST_F(ProgrammTest, ASecondCopyAsksFirstAndSavesApart) {
   }
 }
 
-// A program folder that cannot be written is told once, first, by name:
-// a read-only one and one that cannot be made.
+// A program folder that cannot be written is told once, first, by name and
+// with the reason: a read-only one, a full one (which still takes an empty
+// file), and one that cannot be made.
 TEST_F(ProgrammTest, AFolderThatCannotBeWrittenIsToldOnceAtTheStart) {
-  ASSERT_TRUE(QDir().mkpath(u.pfad(QStringLiteral("nurlesen"))));
+  ASSERT_TRUE(QDir().mkpath(u.pfad(QStringLiteral("nurlesen"))) && QDir().mkpath(u.pfad(QStringLiteral("voll"))));
   pvtest::KleinesDateisystem platte(u.pfad(QStringLiteral("nurlesen")));
   if (!platte.bereit()) GTEST_SKIP() << platte.grund().toStdString();
+  // Followed, it would lead the probe into a folder that takes files.
+  ASSERT_TRUE(QFile::link(u.pfad(), platte.pfad(QStringLiteral(".schreibprobe"))));
   platte.nurLesen();
+  pvtest::KleinesDateisystem voll(u.pfad(QStringLiteral("voll")));
+  voll.fuellen();
   u.schreibe(QStringLiteral("datei"), "keine Ordner");
   const struct {
     QString ordner, grund;
-  } faelle[] = {{platte.pfad(), QStringLiteral("kann nicht beschrieben werden.")},
-                {u.pfad(QStringLiteral("datei/Pelvaron")), QStringLiteral("kann nicht angelegt werden.")}};
+  } faelle[] = {
+      {platte.pfad(), QStringLiteral("kann nicht beschrieben werden: Schreibgeschütztes Dateisystem.")},
+      {voll.pfad(), QStringLiteral("kann nicht beschrieben werden: Kein Speicherplatz mehr auf dem Gerät.")},
+      {u.pfad(QStringLiteral("datei/Pelvaron")), QStringLiteral("kann nicht angelegt werden.")}};
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.grund.toStdString());
     SetUp();

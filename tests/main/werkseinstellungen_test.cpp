@@ -1,10 +1,14 @@
 // Converting the old settings file "Pelvar.ini" and reading its items.
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/cp1252.h"
 #include "main/einstellungsdatei.h"
 #include "main/werkseinstellungen.h"
+#include "support/alsniemand.h"
+#include "support/kleinesdateisystem.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -115,11 +119,42 @@ TEST(AltIniKonvertieren, FailedConversionReportsAndOffersTheDefaults) {
   }
 }
 
-TEST(Einstellungsdatei, UnwritableFolderIsReportedAndReturnsFalse) {
+// A settings file that cannot be written is named in the box with the
+// system's reason: its folder missing, not this user's to write, full, or
+// read-only.
+TEST(Einstellungsdatei, UnwritableFolderIsReportedWithFileAndReason) {
+  const auto box = [](pvtest::Programmumgebung& u, const QString& ordner) {
+    EXPECT_FALSE(pv::iniSichern(ordner, u',', Einstellungen{}));
+    return u.meldungen.boxen.size() == 1 ? u.meldungen.boxen[0].text : QString();
+  };
+  const auto erwartet = [](const QString& ordner, const char* grund) {
+    return QStringLiteral(
+               "In der Prozedur 'Form1 -> iniSichern' ist folgender Fehler aufgetreten:\r\n"
+               "Fehler 75: Fehler beim Zugriff auf Pfad/Datei: %1 (%2)")
+        .arg(QDir(ordner).filePath(QStringLiteral("Pelvaron.ini")), QString::fromUtf8(grund))
+        .toStdString();
+  };
+  {
+    pvtest::Programmumgebung u;
+    const QString fehlt = u.pfad(QStringLiteral("fehlt/nicht/da"));
+    EXPECT_EQ(box(u, fehlt).toStdString(), erwartet(fehlt, "Datei oder Ordner nicht gefunden"));
+  }
+  if (geteuid() == 0) {
+    pvtest::Programmumgebung u;
+    const auto text = pvtest::alsNiemand([&] { return box(u, u.pfad()); });
+    ASSERT_TRUE(text.has_value()) << "could not become nobody";
+    EXPECT_EQ(text->toStdString(), erwartet(u.pfad(), "Zugriff verweigert"));
+  }
+  pvtest::KleinesDateisystem platte;
+  if (!platte.bereit()) GTEST_SKIP() << platte.grund().toStdString();
+  platte.fuellen();
+  {
+    pvtest::Programmumgebung u;
+    EXPECT_EQ(box(u, platte.pfad()).toStdString(), erwartet(platte.pfad(), "Kein Speicherplatz mehr auf dem Gerät"));
+  }
+  platte.nurLesen();
   pvtest::Programmumgebung u;
-  EXPECT_FALSE(pv::iniSichern(u.pfad(QStringLiteral("fehlt/nicht/da")), u',', Einstellungen{}));
-  ASSERT_EQ(u.meldungen.boxen.size(), 1u);
-  EXPECT_TRUE(u.meldungen.boxen[0].text.contains(QStringLiteral("Form1 -> iniSichern")));
+  EXPECT_EQ(box(u, platte.pfad()).toStdString(), erwartet(platte.pfad(), "Schreibgeschütztes Dateisystem"));
 }
 
 }  // namespace
