@@ -1,5 +1,7 @@
 #include "dateizugriff.h"
 
+#include "systemfehler.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,14 +159,14 @@ Dateifehler anhaengen(const QString& pfad, const QByteArray& inhalt, Herkunft he
 QString dateifehlerText(Dateifehler fehler) {
   switch (fehler) {
     case Dateifehler::Keiner: return {};
-    case Dateifehler::Fehlt: return QStringLiteral("nicht vorhanden");
-    case Dateifehler::KeinRecht: return QStringLiteral("Zugriff verweigert");
+    case Dateifehler::Fehlt: return systemfehlerText(ENOENT);
+    case Dateifehler::KeinRecht: return systemfehlerText(EACCES);
     case Dateifehler::KeineDatei: return QStringLiteral("keine gewöhnliche Datei");
     case Dateifehler::Fremd: return QStringLiteral("gehört einem anderen Benutzer");
     case Dateifehler::ZuGross: return QStringLiteral("zu groß");
     case Dateifehler::Lesefehler: break;
   }
-  return QStringLiteral("Ein-/Ausgabefehler");
+  return systemfehlerText(EIO);
 }
 
 QString eigenerDateiname(const QString& pfad) {

@@ -25,14 +25,6 @@ const QString kMitgeliefertListe = QStringLiteral(".mitgeliefert");
 // list the program wrote.
 constexpr qint64 kListeHoechstens = 64 * 1024;
 
-// The names the list holds. Read as the program's own files are: only a
-// plain file of the user's own of at most kListeHoechstens bytes. Anything
-// else holds no names, and the list is written anew in its place.
-QStringList mitgeliefertLesen(const QString& pfad) {
-  QByteArray inhalt;
-  if (!dateiLesen(pfad, inhalt, kListeHoechstens, Herkunft::Eigene)) return {};
-  return QString::fromUtf8(inhalt).split(u'\n', Qt::SkipEmptyParts);
-}
 
 // Only the kinds of file shipped: whatever else the executable's folder
 // holds (a build's own files) is not the user's business.
@@ -40,7 +32,7 @@ void fehlendeMitgelieferteKopieren(const QString& von, const QString& nach) {
   const QStringList arten{QStringLiteral("*.ger"), QStringLiteral("*.pvf"), QStringLiteral("*.gif"),
                           QStringLiteral("*.jpg"), QStringLiteral("*.bmp")};
   const QString listenpfad = QDir(nach).filePath(kMitgeliefertListe);
-  QStringList schonDa = mitgeliefertLesen(listenpfad);
+  QStringList schonDa = eigeneListeLesen(listenpfad);
   const qsizetype bekannt = schonDa.size();
   for (const QFileInfo& info : QDir(von).entryInfoList(arten, QDir::Files)) {
     if (schonDa.contains(info.fileName())) continue;
@@ -69,7 +61,14 @@ QString heimordner() {
 
 }  // namespace
 
-QStringList eigeneListeLesen(const QString& pfad) { return mitgeliefertLesen(pfad); }
+// Read as the program's own files are: only a plain file of the user's own
+// of at most kListeHoechstens bytes. Anything else holds no entries, and the
+// list is written anew in its place.
+QStringList eigeneListeLesen(const QString& pfad) {
+  QByteArray inhalt;
+  if (!dateiLesen(pfad, inhalt, kListeHoechstens, Herkunft::Eigene)) return {};
+  return QString::fromUtf8(inhalt).split(u'\n', Qt::SkipEmptyParts);
+}
 
 QString rettungsname(qint64 nummer) { return QStringLiteral("pvsave-%1.tmp").arg(nummer); }
 
