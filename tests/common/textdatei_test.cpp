@@ -157,6 +157,37 @@ TEST(Textdatei, AnotherUsersLinkIsNotFollowed) {
   EXPECT_EQ(opferInhalt(), "gewaehlt");
 }
 
+// An ordinary user's own link that leads on to another user's link in a
+// folder that anyone may write: the way stops at that link, which the folder
+// keeps for its owner, so the write fails, and the line names that link.
+TEST(Textdatei, AChainEndingAtAnotherUsersLinkInAStickyFolderIsRefused) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to make another user's link";
+  QTemporaryDir ordner;
+  const QDir d(ordner.path());
+  ASSERT_TRUE(d.mkdir(QStringLiteral("offen")));
+  ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 01777), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(d.filePath(QStringLiteral("offen"))).constData(), 0777), 0);
+  const QString opfer = d.filePath(QStringLiteral("offen/opfer.mes"));
+  ASSERT_TRUE(pv::dateiErsetzen(opfer, "alt"));
+  ASSERT_EQ(chmod(QFile::encodeName(opfer).constData(), 0666), 0);
+  const QString fremd = d.filePath(QStringLiteral("fremd"));
+  const QByteArray kette = QFile::encodeName(d.filePath(QStringLiteral("Pelvaron.ini")));
+  ASSERT_EQ(symlink(QFile::encodeName(opfer).constData(), QFile::encodeName(fremd).constData()), 0);
+  ASSERT_EQ(symlink(QFile::encodeName(fremd).constData(), kette.constData()), 0);
+  ASSERT_EQ(lchown(kette.constData(), niemand->pw_uid, gid_t(-1)), 0);
+  testing::internal::CaptureStderr();
+  const auto geschrieben = pvtest::alsNiemand([&] {
+    return QString::number(pv::dateiErsetzen(QFile::decodeName(kette), "neu", pv::Verweise::NurEigene));
+  });
+  const QString gesagt = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(geschrieben, QStringLiteral("0"));
+  EXPECT_TRUE(gesagt.contains(fremd + QStringLiteral(" ist ein Verweis eines anderen Benutzers"))) << gesagt.toStdString();
+  QByteArray inhalt;
+  EXPECT_TRUE(pv::dateiLesen(opfer, inhalt) && inhalt == "alt") << inhalt.toStdString();
+  EXPECT_TRUE(QFileInfo(fremd).isSymLink());
+}
+
 // A replaced file keeps its permissions where this user owns it. One of
 // another user's, planted in a folder that anyone may write, leaves them to
 // no file of this user's: the new file gets a new file's. One this user may
