@@ -48,7 +48,8 @@ TEST(Textdatei, ReplaceWritesAllOrNothingAndLinesEndInCrLf) {
 // may not read it, does not fail it and says nothing. Any other failure
 // there (a wrong descriptor, no descriptor left) is told on standard error
 // and logged as error 57: a file saved that may not survive a power loss.
-// So after a replace and after a file another writer made takes its place.
+// So after a replace, after a file another writer made takes its place, and
+// after a new file takes a free name.
 int oeffnenFehler = 0, syncFehler = 0;
 TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
   {
@@ -63,21 +64,30 @@ TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
       int oeffnen, sync;
       bool gesagt;
     } faelle[] = {{0, EINVAL, false}, {0, ENOTSUP, false}, {0, EBADF, true}, {0, EIO, true}, {EMFILE, 0, true}};
-    const QString pfad = u.pfad(QStringLiteral("a.txt"));
-    const QString hinweis = QStringLiteral("Die Datei %1 wurde gespeichert").arg(pfad);
+    const auto rettungsname = [](qint64 n) { return QStringLiteral("r%1").arg(n); };
     for (const auto& f : faelle) {
       std::tie(oeffnenFehler, syncFehler) = std::pair(f.oeffnen, f.sync);
-      for (const bool uebernehmen : {false, true}) {
-        const QByteArray inhalt = QByteArray::number(f.oeffnen + f.sync) + (uebernehmen ? "u" : "e");
+      // Replaced, taken over from another writer, put under a free name.
+      for (const char art : {'e', 'u', 'f'}) {
+        const QByteArray inhalt = QByteArray::number(f.oeffnen + f.sync) + art;
         QFile::remove(u.pfad(QStringLiteral("ErrLog.txt")));
+        QFile::remove(u.pfad(QStringLiteral("r1")));
         QFile zwischen(u.pfad(QStringLiteral("neu")));
         ASSERT_TRUE(zwischen.open(QIODevice::WriteOnly) && zwischen.write(inhalt) == inhalt.size());
         zwischen.close();
+        QString pfad = u.pfad(QStringLiteral("a.txt"));
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(uebernehmen ? pv::dateiUebernehmen(zwischen.fileName(), pfad) : pv::dateiErsetzen(pfad, inhalt));
+        if (art == 'f') {
+          QFile::remove(zwischen.fileName());
+          pfad = pv::dateiUnterFreiemNamen(u.pfad(), rettungsname, inhalt);
+          EXPECT_EQ(pfad, u.pfad(QStringLiteral("r1")));
+        } else {
+          EXPECT_TRUE(art == 'u' ? pv::dateiUebernehmen(zwischen.fileName(), pfad) : pv::dateiErsetzen(pfad, inhalt));
+        }
         const QString fehler = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+        const QString hinweis = QStringLiteral("Die Datei %1 wurde gespeichert").arg(pfad);
         SCOPED_TRACE(inhalt.toStdString());
-        EXPECT_EQ(u.lies(QStringLiteral("a.txt")), inhalt);
+        EXPECT_EQ(u.lies(QFileInfo(pfad).fileName()), inhalt);
         EXPECT_EQ(fehler.contains(QStringLiteral("Pelvaron: ") + hinweis), f.gesagt) << fehler.toStdString();
         EXPECT_EQ(pv::vonCp1252(u.lies(QStringLiteral("ErrLog.txt"))).contains(QStringLiteral("Fehler 57: ") + hinweis),
                   f.gesagt);
