@@ -278,7 +278,7 @@ TEST(Dateiauswahl, StartsInTheChosenFolderElseDocumentsElseHome) {
 }
 
 // The real dialog's side bar offers the program folder under a name the user
-// knows; Qt's stored side bar, which other programs share, stays without it.
+// knows, wide enough to show it whole; Qt's stored side bar, which other programs share, stays without it.
 TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderByName) {
   pvtest::Programmumgebung u;
   QTemporaryDir einstellungen, gemeinsam;
@@ -286,13 +286,15 @@ TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderByName) {
   pv::Programmordner::rettungsbasisSetzen(gemeinsam.path());
   const QString rettung = pv::Programmordner::rettungsordner();
   ASSERT_TRUE(QDir().mkdir(rettung, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  QStringList orte;
-  QTimer::singleShot(0, [&orte] {
+  QStringList orte, abgeschnitten;
+  QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (auto* leiste = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar")) : nullptr)
       for (int zeile = 0; zeile < leiste->model()->rowCount(); ++zeile) {
         const QModelIndex i = leiste->model()->index(zeile, 0);
         orte << i.data().toString() + u'=' + i.data(Qt::ToolTipRole).toString();
+        // Each place's name shows whole in the side bar.
+        if (leiste->sizeHintForIndex(i).width() > leiste->viewport()->width()) abgeschnitten << i.data().toString();
       }
     if (dialog) dialog->close();
   });
@@ -300,6 +302,7 @@ TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderByName) {
   pv::Programmordner::rettungsbasisSetzen(QStringLiteral("/var/tmp"));
   for (const QString& ort : {pv::kProgrammordnerPlatz + u'=' + u.pfad(), pv::kRettungsordnerPlatz + u'=' + rettung})
     EXPECT_TRUE(orte.contains(ort)) << orte.join(u' ').toStdString();
+  EXPECT_TRUE(abgeschnitten.isEmpty()) << abgeschnitten.join(u' ').toStdString();
   const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
   EXPECT_TRUE(qt.contains(QStringLiteral("FileDialog/shortcuts")));
   EXPECT_FALSE(qt.value(QStringLiteral("FileDialog/shortcuts")).toStringList().join(u' ').contains(u.pfad()));
