@@ -207,17 +207,30 @@ TEST(Portpruefung, ALockWhoseOwnerRunsHoldsThePort) {
   }
 }
 
+// A port whose lock file's place is free, for a test that puts a lock there;
+// the lock goes again at the end.
+class Sperrstelle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    sperre = pv::sperrdateiPfad(pty.slave());
+    ASSERT_FALSE(sperre.isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(sperre)) << "a lock of another program";
+    frei = true;
+  }
+  void TearDown() override {
+    if (frei) QFile::remove(sperre);
+  }
+  pvtest::Pseudoterminal pty;
+  QString sperre;
+  bool frei = false;
+  QTemporaryDir ordner;
+};
+
 // A link planted at the lock's place, leading to a file that names a
 // running process: after a failed open its owner is not read through it,
 // while the same file itself would hold the port.
-TEST(Portpruefung, ALockReadThroughALinkNamesNoOwner) {
-  pvtest::Pseudoterminal pty;
-  ASSERT_TRUE(pty.ok());
-  const QString sperre = pv::sperrdateiPfad(pty.slave());
-  ASSERT_FALSE(sperre.isEmpty());
-  ASSERT_FALSE(QFileInfo::exists(sperre)) << "a lock of another program";
-  const auto aufraeumen = qScopeGuard([&] { QFile::remove(sperre); });
-  QTemporaryDir ordner;
+TEST_F(Sperrstelle, ALockReadThroughALinkNamesNoOwner) {
   const QString besitzer = ordner.filePath(QStringLiteral("besitzer"));
   QFile datei(besitzer);
   ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(QByteArray::number(getpid()) + '\n') > 0);
@@ -232,14 +245,7 @@ TEST(Portpruefung, ALockReadThroughALinkNamesNoOwner) {
 
 // A running program whose file was replaced or removed meanwhile (its
 // /proc/<pid>/exe ends in " (deleted)") still holds the lock that names it.
-TEST(Portpruefung, AProgramWhoseFileWasRemovedStillHoldsItsLock) {
-  pvtest::Pseudoterminal pty;
-  ASSERT_TRUE(pty.ok());
-  const QString sperre = pv::sperrdateiPfad(pty.slave());
-  ASSERT_FALSE(sperre.isEmpty());
-  ASSERT_FALSE(QFileInfo::exists(sperre)) << "a lock of another program";
-  const auto aufraeumen = qScopeGuard([&] { QFile::remove(sperre); });
-  QTemporaryDir ordner;
+TEST_F(Sperrstelle, AProgramWhoseFileWasRemovedStillHoldsItsLock) {
   const QString programm = ordner.filePath(QStringLiteral("schlaefer"));
   ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), programm));
   ASSERT_TRUE(QFile::setPermissions(programm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
