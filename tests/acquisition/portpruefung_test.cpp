@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -250,6 +251,51 @@ TEST_F(PortMitSperre, AHugeLockIsHeldByItsOwnerUnread) {
   }
   qInstallMessageHandler(vorher);
   EXPECT_EQ(meldungen.join(u'\n').toStdString(), "");
+}
+
+// A link planted at the lock's place, leading to a file that names a
+// running process: no owner is read through it; the port counts as held by
+// the link's owner, while the same file itself would hold it by its process.
+TEST_F(PortMitSperre, ALockReadThroughALinkNamesNoOwner) {
+  QTemporaryDir ordner;
+  const QString besitzer = ordner.filePath(QStringLiteral("besitzer"));
+  QFile datei(besitzer);
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(QByteArray::number(getpid()) + '\n') > 0);
+  datei.close();
+  ASSERT_TRUE(QFile::link(besitzer, sperre));
+  const Portbefund befund = pv::portUntersuchen(pty.slave(), QSerialPort::UnknownError);
+  EXPECT_EQ(befund.ursache, PortUrsache::Belegt);
+  EXPECT_TRUE(befund.prozess.isEmpty()) << befund.prozess.toStdString();
+  EXPECT_EQ(befund.benutzer, pv::benutzerName(geteuid()));
+  EXPECT_EQ(pv::sperrbesitzerLesen(QFile::encodeName(sperre).constData()).pid, 0);
+  ASSERT_TRUE(QFile::remove(sperre) && QFile::copy(besitzer, sperre));
+  EXPECT_EQ(pv::portUntersuchen(pty.slave(), QSerialPort::UnknownError).ursache, PortUrsache::Belegt);
+}
+
+// A running program whose file was replaced or removed meanwhile (its
+// /proc/<pid>/exe ends in " (deleted)") still holds the lock that names it.
+TEST_F(PortMitSperre, AProgramWhoseFileWasRemovedStillHoldsItsLock) {
+  QTemporaryDir ordner;
+  const QString programm = ordner.filePath(QStringLiteral("schlaefer"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), programm));
+  ASSERT_TRUE(QFile::setPermissions(programm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  QProcess schlaefer;
+  schlaefer.start(programm, {QStringLiteral("600")});
+  ASSERT_TRUE(schlaefer.waitForStarted(60000)) << schlaefer.errorString().toStdString();
+  const auto beenden = qScopeGuard([&] {
+    schlaefer.kill();
+    schlaefer.waitForFinished(60000);
+  });
+  ASSERT_TRUE(QFile::remove(programm));
+  QFile lock(sperre);
+  const QByteArray inhalt = QByteArray::number(schlaefer.processId()) + "\nschlaefer\n" +
+                            QSysInfo::machineHostName().toUtf8() + '\n';
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(inhalt) == inhalt.size() && lock.flush());
+  lock.close();
+  pruefen({"a program whose file was removed",
+           Portbefund(PortUrsache::Belegt, {}, {}, sperre, prozess(schlaefer.processId(), QStringLiteral("schlaefer"))),
+           QStringLiteral("Sperrdatei\r\n%1\r\n").arg(sperre)},
+          pty.slave(), oeffnen(pty.slave()));
 }
 
 // Root opens every device and removes every stale lock, so these run as

@@ -234,6 +234,25 @@ TEST_F(Bildschirmfenster, TheDataLineLampsTouchEvenly) {
   EXPECT_TRUE(pvtest::warteBis([&] { return gemalt.n > 0; }, 60000)) << "the line repainted";
 }
 
+// Each device pixel of a lamp shows the point of the art at its centre, on
+// either axis alike: a round lamp, its highlight included, equals its mirror
+// image in the diagonal through the highlight, also where the device pixels
+// do not line up with the art's (at 1.25 and 1.5).
+TEST_F(Bildschirmfenster, ARoundLampEqualsItsMirrorImage) {
+  for (int16_t farbe = 0; farbe <= pv::kLEDColorMax; ++farbe) {
+    for (int16_t an = 0; an <= 1; ++an) {
+      pv::LEDs lampe;
+      lampe.Init(0, farbe, an, true);
+      const QImage bild = gezeigt(lampe);
+      ASSERT_EQ(bild.width(), bild.height());
+      int falsch = 0;
+      for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < y; ++x) falsch += bild.pixel(x, y) != bild.pixel(y, x);
+      EXPECT_EQ(falsch, 0) << "colour " << farbe << ", on " << an;
+    }
+  }
+}
+
 // The graph area's dots are round and as large as on an ordinary screen;
 // the cross-hair and the zoom rectangle are one logical pixel wide.
 TEST_F(Bildschirmfenster, TheGraphAreaDrawsDotsAndLinesAtTheRatio) {

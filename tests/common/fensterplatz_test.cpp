@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <map>
 #include <vector>
 
 #include "support/pseudoterminal.h"
@@ -113,6 +115,58 @@ TEST(FensterEinpassen, AWindowIsPlacedByItsFrameWhenItAppearsOrItsFrameIsAnnounc
     if (meldungZuletzt) melden();
     EXPECT_TRUE(pvtest::warteBis([&] { return fenster.geometry().y() == 40; })) << "announced last: " << meldungZuletzt;
   }
+}
+
+// Frames announced window by window; none for a window not listed.
+class JeFenster : public Tolvek::Rahmenmeldungen {
+ public:
+  bool werdenGemeldet(WId) override { return true; }
+  std::optional<QMargins> rahmen(WId fenster) override {
+    const auto r = rahmen_.find(fenster);
+    return r == rahmen_.end() ? std::nullopt : std::optional(r->second);
+  }
+  std::map<WId, QMargins> rahmen_;
+};
+
+// The window manager counts a frame in device pixels, which at a ratio of
+// 1.5 may end inside a logical pixel. A window pushed off the top left
+// corner is placed with its frame whole on the work area and less than one
+// logical pixel from its edges: an odd frame is rounded up, an even one at
+// 2 leaves no gap. So at the first showing once the frame is announced, at
+// once when the window is shown again, and at once for a second window,
+// beside the framed one, whose own frame is not known yet. (Run also on
+// screens of ratio 2 and 1.5.)
+TEST(Rahmenpixel, AWindowIsPlacedFlushByAFrameOfDevicePixels) {
+  JeFenster meldungen;
+  Tolvek::RahmenmeldungenSetzen(&meldungen);
+  QWidget erstes, zweites;
+  const qreal v = erstes.devicePixelRatio();
+  const QMargins rahmen(40, 35, 3, 3);  // device pixels
+  const auto buendig = [&](const QWidget& w) {
+    const QRect bereich = w.screen()->availableGeometry();
+    const QPoint ecke = w.geometry().topLeft() - bereich.topLeft();
+    const qreal links = ecke.x() * v - rahmen.left(), oben = ecke.y() * v - rahmen.top();
+    return links >= 0 && links < v && oben >= 0 && oben < v;
+  };
+  const auto ort = [&](const QWidget& w) {
+    return testing::Message() << w.geometry().x() << "," << w.geometry().y() << " at ratio " << v;
+  };
+  const auto anzeigen = [](QWidget& w) {
+    w.setGeometry(-100, -100, 200, 100);
+    Tolvek::FensterEinpassen(w);
+    w.show();
+  };
+  anzeigen(erstes);
+  ASSERT_TRUE(pvtest::warteBis([&] { return erstes.windowHandle()->isExposed(); }));
+  meldungen.rahmen_[erstes.winId()] = rahmen;
+  emit meldungen.gemeldet(erstes.winId());
+  EXPECT_TRUE(pvtest::warteBis([&] { return buendig(erstes); })) << ort(erstes);
+  erstes.hide();
+  anzeigen(erstes);
+  EXPECT_TRUE(buendig(erstes)) << "shown again: " << ort(erstes);
+  anzeigen(zweites);
+  EXPECT_TRUE(buendig(zweites)) << "second: " << ort(zweites);
+  Tolvek::RahmenmeldungenSetzen(nullptr);
 }
 
 }  // namespace

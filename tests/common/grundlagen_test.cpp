@@ -280,8 +280,9 @@ TEST(Dateiauswahl, StartsInTheChosenFolderElseDocumentsElseHome) {
 // The real dialog's side bar offers the program folder and every folder
 // that holds the user's rescued values under a name the user knows: the
 // application data folder, this user's folder in a shared folder and one of
-// unique name in another; not such a folder without a rescue. Qt's stored
-// side bar, which other programs share, stays without them.
+// unique name in another; not such a folder without a rescue. Each name
+// shows whole. Qt's stored side bar, which other programs share, stays
+// without them.
 TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderAndTheRescueFoldersByName) {
   pvtest::Programmumgebung u;
   QTemporaryDir einstellungen, gemeinsam, letzter;
@@ -295,13 +296,14 @@ TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderAndTheRescueFoldersByName) {
     ASSERT_TRUE(QDir().mkpath(ordner) && QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     if (ordner != leer) ASSERT_TRUE(pv::dateiErsetzen(QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp")), "werte"));
   }
-  QStringList orte;
-  QTimer::singleShot(0, [&orte] {
+  QStringList orte, abgeschnitten;
+  QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (auto* leiste = dialog ? dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar")) : nullptr)
       for (int zeile = 0; zeile < leiste->model()->rowCount(); ++zeile) {
         const QModelIndex i = leiste->model()->index(zeile, 0);
         orte << i.data().toString() + u'=' + i.data(Qt::ToolTipRole).toString();
+        if (leiste->sizeHintForIndex(i).width() > leiste->viewport()->width()) abgeschnitten << i.data().toString();
       }
     if (dialog) dialog->close();
   });
@@ -311,6 +313,7 @@ TEST(Dateiauswahl, TheSideBarOffersTheProgramFolderAndTheRescueFoldersByName) {
                              pv::kRettungsordnerPlatz + QStringLiteral(" 3=") + eindeutig})
     EXPECT_TRUE(orte.contains(ort)) << orte.join(u' ').toStdString();
   for (const QString& ort : orte) EXPECT_FALSE(ort.endsWith(u'=' + leer)) << ort.toStdString();
+  EXPECT_TRUE(abgeschnitten.isEmpty()) << abgeschnitten.join(u' ').toStdString();
   const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
   EXPECT_TRUE(qt.contains(QStringLiteral("FileDialog/shortcuts")));
   EXPECT_FALSE(qt.value(QStringLiteral("FileDialog/shortcuts")).toStringList().join(u' ').contains(u.pfad()));

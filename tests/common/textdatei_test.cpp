@@ -48,7 +48,8 @@ TEST(Textdatei, ReplaceWritesAllOrNothingAndLinesEndInCrLf) {
 // may not read it, does not fail it and says nothing. Any other failure
 // there (a wrong descriptor, no descriptor left) is told on standard error
 // and logged as error 57: a file saved that may not survive a power loss.
-// So after a replace and after a file another writer made takes its place.
+// So after a replace, after a file another writer made takes its place, and
+// after a new file takes a free name.
 int oeffnenFehler = 0, syncFehler = 0;
 TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
   {
@@ -63,21 +64,30 @@ TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
       int oeffnen, sync;
       bool gesagt;
     } faelle[] = {{0, EINVAL, false}, {0, ENOTSUP, false}, {0, EBADF, true}, {0, EIO, true}, {EMFILE, 0, true}};
-    const QString pfad = u.pfad(QStringLiteral("a.txt"));
-    const QString hinweis = QStringLiteral("Die Datei %1 wurde gespeichert").arg(pfad);
+    const auto rettungsname = [](qint64 n) { return QStringLiteral("r%1").arg(n); };
     for (const auto& f : faelle) {
       std::tie(oeffnenFehler, syncFehler) = std::pair(f.oeffnen, f.sync);
-      for (const bool uebernehmen : {false, true}) {
-        const QByteArray inhalt = QByteArray::number(f.oeffnen + f.sync) + (uebernehmen ? "u" : "e");
+      // Replaced, taken over from another writer, put under a free name.
+      for (const char art : {'e', 'u', 'f'}) {
+        const QByteArray inhalt = QByteArray::number(f.oeffnen + f.sync) + art;
         QFile::remove(u.pfad(QStringLiteral("ErrLog.txt")));
+        QFile::remove(u.pfad(QStringLiteral("r1")));
         QFile zwischen(u.pfad(QStringLiteral("neu")));
         ASSERT_TRUE(zwischen.open(QIODevice::WriteOnly) && zwischen.write(inhalt) == inhalt.size());
         zwischen.close();
+        QString pfad = u.pfad(QStringLiteral("a.txt"));
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(uebernehmen ? pv::dateiUebernehmen(zwischen.fileName(), pfad) : pv::dateiErsetzen(pfad, inhalt));
+        if (art == 'f') {
+          QFile::remove(zwischen.fileName());
+          pfad = pv::dateiUnterFreiemNamen(u.pfad(), rettungsname, inhalt);
+          EXPECT_EQ(pfad, u.pfad(QStringLiteral("r1")));
+        } else {
+          EXPECT_TRUE(art == 'u' ? pv::dateiUebernehmen(zwischen.fileName(), pfad) : pv::dateiErsetzen(pfad, inhalt));
+        }
         const QString fehler = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+        const QString hinweis = QStringLiteral("Die Datei %1 wurde gespeichert").arg(pfad);
         SCOPED_TRACE(inhalt.toStdString());
-        EXPECT_EQ(u.lies(QStringLiteral("a.txt")), inhalt);
+        EXPECT_EQ(u.lies(QFileInfo(pfad).fileName()), inhalt);
         EXPECT_EQ(fehler.contains(QStringLiteral("Pelvaron: ") + hinweis), f.gesagt) << fehler.toStdString();
         EXPECT_EQ(pv::vonCp1252(u.lies(QStringLiteral("ErrLog.txt"))).contains(QStringLiteral("Fehler 57: ") + hinweis),
                   f.gesagt);
@@ -154,6 +164,37 @@ TEST(Textdatei, AnotherUsersLinkIsNotFollowed) {
   EXPECT_EQ(opferInhalt(), "eigen");
   EXPECT_TRUE(pv::dateiErsetzen(verweis("gewaehlt", niemand->pw_uid), "gewaehlt"));
   EXPECT_EQ(opferInhalt(), "gewaehlt");
+}
+
+// An ordinary user's own link that leads on to another user's link in a
+// folder that anyone may write: the way stops at that link, which the folder
+// keeps for its owner, so the write fails, and the line names that link.
+TEST(Textdatei, AChainEndingAtAnotherUsersLinkInAStickyFolderIsRefused) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to make another user's link";
+  QTemporaryDir ordner;
+  const QDir d(ordner.path());
+  ASSERT_TRUE(d.mkdir(QStringLiteral("offen")));
+  ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 01777), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(d.filePath(QStringLiteral("offen"))).constData(), 0777), 0);
+  const QString opfer = d.filePath(QStringLiteral("offen/opfer.mes"));
+  ASSERT_TRUE(pv::dateiErsetzen(opfer, "alt"));
+  ASSERT_EQ(chmod(QFile::encodeName(opfer).constData(), 0666), 0);
+  const QString fremd = d.filePath(QStringLiteral("fremd"));
+  const QByteArray kette = QFile::encodeName(d.filePath(QStringLiteral("Pelvaron.ini")));
+  ASSERT_EQ(symlink(QFile::encodeName(opfer).constData(), QFile::encodeName(fremd).constData()), 0);
+  ASSERT_EQ(symlink(QFile::encodeName(fremd).constData(), kette.constData()), 0);
+  ASSERT_EQ(lchown(kette.constData(), niemand->pw_uid, gid_t(-1)), 0);
+  testing::internal::CaptureStderr();
+  const auto geschrieben = pvtest::alsNiemand([&] {
+    return QString::number(pv::dateiErsetzen(QFile::decodeName(kette), "neu", pv::Verweise::NurEigene));
+  });
+  const QString gesagt = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(geschrieben, QStringLiteral("0"));
+  EXPECT_TRUE(gesagt.contains(fremd + QStringLiteral(" ist ein Verweis eines anderen Benutzers"))) << gesagt.toStdString();
+  QByteArray inhalt;
+  EXPECT_TRUE(pv::dateiLesen(opfer, inhalt) && inhalt == "alt") << inhalt.toStdString();
+  EXPECT_TRUE(QFileInfo(fremd).isSymLink());
 }
 
 // A replaced file keeps its permissions where this user owns it, with the
