@@ -183,6 +183,26 @@ void zwangsendeWerte(const int32_t* anzahl, const int32_t* gesichert) {
   werteGesichert.store(gesichert);
 }
 
+namespace {
+
+// The program folder's lock, where that goes within a second: the folder may
+// lie on a file system that no longer answers, which must not keep the
+// process from its end.
+void ordnersperrenEntfernen() {
+  static std::atomic<bool> entfernt{false};
+  try {
+    std::thread([] {
+      eigeneSperrenEntfernen(Sperrart::Ordner);
+      entfernt.store(true);
+    }).detach();
+  } catch (const std::system_error&) {
+    return;
+  }
+  for (int i = 0; i < 100 && !entfernt.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+}  // namespace
+
 void spaetestensBeenden(std::chrono::seconds frist, int status) {
   // The thread touches nothing but plain static data and system calls: it
   // may wake while the main thread is inside exit() destroying static
@@ -191,7 +211,7 @@ void spaetestensBeenden(std::chrono::seconds frist, int status) {
     std::thread([frist, status] {
       std::this_thread::sleep_for(frist);
       eigeneSperrenEntfernen(Sperrart::Port);
-      eigeneSperrenEntfernen(Sperrart::Ordner);
+      ordnersperrenEntfernen();
       std::_Exit(status);
     }).detach();
   } catch (const std::system_error&) {

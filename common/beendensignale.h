@@ -71,7 +71,10 @@ class Sitzungsende : public QObject {
 // running without going back to the event loop. Everything worth keeping
 // must be written before. The lock files noted (sperrdateiMerken) go first
 // where they are still this process's: a lock that outlives its process
-// keeps the folder or the port from users who may not remove it.
+// keeps the folder or the port from users who may not remove it. The
+// program folder's is given a second: a file system that no longer answers
+// does not keep the process from its end (the next start takes that lock
+// over).
 void spaetestensBeenden(std::chrono::seconds frist, int status);
 
 // The end of the process through exit() past the program's own end: Qt's

@@ -369,8 +369,12 @@ bool Programm::sicherheitsdateiRetten() {
       inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_)
              : Rettung{{}, {sicherungsordner()}};
   if (rettung.datei == sicherungsdatei(kSicherheitsdatei)) {
-    // Not at the session's checkpoint, where the recording goes on.
-    if (beendet()) standardfehlerMelden(amEndeGesichertText(rettung.datei));
+    // Not at the session's checkpoint, where the recording goes on and the
+    // values may yet be saved: at an end, the next start tells of the file.
+    if (beendet()) {
+      alsRettungVermerken(rettung.datei);
+      standardfehlerMelden(amEndeGesichertText(rettung.datei));
+    }
     return true;
   }
   const QString text = sicherheitsdateiAusweichText(rettung);

@@ -92,10 +92,7 @@ Ersatzorte ersatzorte() { return {Programmordner::anwendungsdaten(), Programmord
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige) {
   Rettung r{{}, {sicherungsordner()}};
   const QString datei = sicherungsdatei(kSicherheitsdatei);
-  if (dateiErsetzen(datei, inhalt, Verweise::NurEigene)) {
-    alsRettungVermerken(datei);
-    return {datei, r.ordner};
-  }
+  if (dateiErsetzen(datei, inhalt, Verweise::NurEigene)) return {datei, r.ordner};
   if (!orte.anwendungsdaten.isEmpty() && QDir(orte.anwendungsdaten) != QDir(r.ordner.first())) {
     r.ordner << orte.anwendungsdaten;
     if (QDir().mkpath(orte.anwendungsdaten)) r.datei = retten(inhalt, orte.anwendungsdaten, vorige);

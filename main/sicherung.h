@@ -69,8 +69,6 @@ struct Rettung {
 // folders `orte`. There it replaces only `vorige`, this copy's own rescue,
 // while the name still holds that file, and no other file: copies that end
 // together each keep their values under a rescue name of their own.
-// "pvsave.tmp" is marked as a rescue (alsRettungVermerken), so that the next
-// start tells of it as of the others.
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige);
 
 // The line on standard error and in the error log when the safety file did

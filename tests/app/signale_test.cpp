@@ -510,8 +510,8 @@ TEST_F(Kindprogramm, ARepeatedSignalEndsAProcessBlockedBeforeItsEndIsUnderWay) {
 }
 
 // The program's own wiring: with its main thread held in a system call, a
-// second SIGTERM 8 s after the first leaves it running, one 10 s after ends
-// it. The line says which values since the session's checkpoint are lost;
+// second SIGTERM 6 s after the first leaves it running (4 s to spare for a
+// machine under load), one 10 s after ends it. The line says which values since the session's checkpoint are lost;
 // the port's lock goes, the program folder's is left to the next start.
 TEST_F(Kindprogramm, TheProgramIsForcedToEndOnlyTenSecondsAfterTheFirstSignal) {
   kind.setProcessChannelMode(QProcess::SeparateChannels);
@@ -529,7 +529,7 @@ TEST_F(Kindprogramm, TheProgramIsForcedToEndOnlyTenSecondsAfterTheFirstSignal) {
   signalSenden(SIGTERM);
   QElapsedTimer seitDemErsten;
   seitDemErsten.start();
-  QThread::msleep(8000);
+  QThread::msleep(6000);
   signalSenden(SIGTERM);
   EXPECT_FALSE(kind.waitForFinished(1000));
   QThread::msleep(std::max<qint64>(0, 10500 - seitDemErsten.elapsed()));

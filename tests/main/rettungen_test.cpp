@@ -60,6 +60,7 @@ TEST(Rettungen, TheStartTellsOfEachRescueOnceAndOpensTheNewest) {
   pv::hauptmodul() = pv::Hauptmodul{};
   pv::Ersatzdatei keine;
   ASSERT_EQ(pv::sicherheitsdateiAblegen(messung, {}, keine).datei, u.pfad(QStringLiteral("pvsave.tmp")));
+  pv::alsRettungVermerken(u.pfad(QStringLiteral("pvsave.tmp")));  // as an end from outside does
   QStringList rettungen;
   const QDateTime frueher = QDateTime::currentDateTime().addSecs(-3600);
   for (const QString& ordner : {pv::Programmordner::anwendungsdaten(), pv::Programmordner::rettungsordner(letzter.path()) + QStringLiteral("-abC123")}) {
@@ -106,8 +107,9 @@ TEST(Rettungen, TheStartTellsOfEachRescueOnceAndOpensTheNewest) {
 }
 
 // The safety file that a recording's own end writes (the automatic end, an
-// abort) is told of by that end's box: the start tells only of one that an
-// end from outside wrote, and not once a recording's end has replaced it.
+// abort) is told of by that end's box, and one the session's checkpoint
+// writes may yet be saved: the start tells only of one that an end from
+// outside wrote, and not once a recording's end has replaced it.
 TEST(Rettungen, OnlyASafetyFileAnEndFromOutsideWroteIsARescue) {
   pvtest::Programmumgebung u;
   const pv::Rettungsmeldung meldung({u.pfad()}, {}, u.pfad(QStringLiteral("gemeldet")));
@@ -115,10 +117,12 @@ TEST(Rettungen, OnlyASafetyFileAnEndFromOutsideWroteIsARescue) {
     pv::Messdaten& d = pv::hauptmodul().messdaten;
     d.m = 2;
     d.x = d.y = {0, 1, 2};
+    pv::hauptmodul().MessungGespeichert = false;
     ASSERT_TRUE(p.aufnahme().Sicherheitsdatei());
     EXPECT_TRUE(meldung.alle().isEmpty());
-    pv::Ersatzdatei keine;
-    pv::sicherheitsdateiAblegen(*p.aufnahme().sicherheitsdateiInhalt(), {}, keine);
+    p.SitzungSichern();
+    EXPECT_TRUE(meldung.alle().isEmpty()) << "a mere checkpoint";
+    p.OhneRueckfrageBeenden();
     const QList<pv::Gerettet> alle = meldung.alle();
     ASSERT_EQ(alle.size(), 1);
     EXPECT_EQ(alle[0].werte, 2);
