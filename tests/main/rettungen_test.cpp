@@ -215,6 +215,43 @@ TEST(Rettungen, AListThatCannotBeWrittenIsLogged) {
       << log.toStdString();
 }
 
+// Rescued values opened (the safety file, a rescue, any file in a folder of
+// rescues) are not saved: they are not among the recent files, "Speichern"
+// asks where, and "Ende" asks first. A measurement elsewhere is opened as
+// before.
+TEST(Rettungen, AnOpenedRescueIsNotSaved) {
+  pvtest::Programmumgebung u;
+  pvtest::FakeDateiauswahl auswahl;
+  const pvtest::Dateiauswahlersatz ersatz(auswahl);
+  QTemporaryDir gemeinsam, anderswo;
+  const pvtest::Rettungsbasen basen({gemeinsam.path()});
+  const QString ordner = pv::Programmordner::rettungsordner(gemeinsam.path());
+  ASSERT_TRUE(QDir().mkdir(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const struct {
+    QString datei;
+    bool rettung;
+  } faelle[] = {{u.pfad(QStringLiteral("pvsave.tmp")), true},
+                {ordner + QStringLiteral("/pvsave-2.tmp"), true},
+                {ordner + QStringLiteral("/Messung.MES"), true},
+                {anderswo.filePath(QStringLiteral("Messung.MES")), false}};
+  for (const auto& f : faelle) ASSERT_TRUE(pv::dateiErsetzen(f.datei, messung()));
+  // Told of before: no start opens one by itself.
+  pv::neueRettungenMelden([](const QString&) {});
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.datei.toStdString());
+    starten(u, pv::Antwort::Nein, [&](pv::Programm& programm) {
+      programm.dateimenue().Oeffnen(f.datei);
+      const pv::Hauptmodul& h = pv::hauptmodul();
+      ASSERT_GT(h.messdaten.m, 0);
+      EXPECT_EQ(h.einstellungen.LetzteDateien.filter(f.datei).isEmpty(), f.rettung);
+      EXPECT_EQ(h.MessungGespeichert, !f.rettung);
+      auswahl.gestartetIn.clear();
+      programm.dateimenue().MSpeichern_Click();
+      EXPECT_EQ(auswahl.gestartetIn.size(), f.rettung ? 1 : 0);
+    });
+  }
+}
+
 // The values are counted from the header alone: a rescue far larger than
 // memory is counted at once.
 TEST(Rettungen, TheValuesAreCountedFromTheHeaderAlone) {
