@@ -82,12 +82,18 @@ QStringList rettungenIn(const QString& ordner) {
   QStringList rettungen;
   for (const QString& name : dateienIn(ordner, QStringLiteral("pvsave-*.tmp"))) {
     const QString pfad = QDir(ordner).filePath(name);
-    struct stat st {};
-    if (istRettungsname(name) && ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == ::geteuid())
-      rettungen << pfad;
+    if (istRettungsname(name) && eigeneDatei(pfad)) rettungen << pfad;
   }
   return rettungen;
+}
+
+std::optional<struct stat> eigeneDatei(const QString& pfad) {
+  Dateifehler fehler = Dateifehler::Keiner;
+  struct stat st {};
+  const int fd = dateiOeffnen(QFile::encodeName(pfad).constData(), O_RDONLY, Herkunft::Eigene, fehler, &st);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return st;
 }
 
 QString& Programmordner::ordner_() {

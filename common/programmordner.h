@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <sys/stat.h>
 
 namespace pv {
 
@@ -25,9 +27,14 @@ namespace pv {
 // (which refuses them), so that no copy's own saves replace a rescue.
 QString rettungsname(qint64 nummer);
 bool istRettungsname(const QString& name);
-// The rescues in `ordner`: plain files of this user's of a rescue name,
-// as paths in file-name order.
+// The rescues in `ordner`: plain files of this user's of a rescue name
+// (eigeneDatei), as paths in file-name order.
 QStringList rettungenIn(const QString& ordner);
+
+// The status of the file at `pfad` where it is one of the program's own:
+// a plain file of this user's, as dateiOeffnen(..., Herkunft::Eigene)
+// opens it (without waiting); none where it is not.
+std::optional<struct stat> eigeneDatei(const QString& pfad);
 
 // A short list that the program keeps for itself, one entry a line: read
 // as the list of shipped files is, only from a plain file of the user's own

@@ -15,6 +15,7 @@
 #include "main/form1.h"
 #include "main/hauptzustand.h"
 #include "main/messdatei.h"
+#include "main/rettungen.h"
 
 namespace pv {
 
@@ -124,9 +125,16 @@ void Dateimenue::MessungEinlesen(const QString& datei) {
   f_.MesBegLabel->setText(messzeitText(h.messdaten.MesBeg));
   f_.MesEndLabel->setText(messzeitText(h.messdaten.MesEnd));
   f_.MessungLabel->setText(messungLabelText(datei));
+  h.WerteGesichert = h.messdaten.m;
+  // Rescued values are saved once the user saves them elsewhere: "Speichern"
+  // asks where, and "Ende" asks first. A rescue folder may be /tmp.
+  if (istRettung(datei)) {
+    h.messdaten.MessDateiName.clear();
+    h.MessungGespeichert = false;
+    return;
+  }
   LetzteDateienVerwalten(datei);
   h.MessungGespeichert = true;
-  h.WerteGesichert = h.messdaten.m;
 }
 
 void Dateimenue::MMesOeff_Click() {

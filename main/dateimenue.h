@@ -40,8 +40,10 @@ class Dateimenue : public QObject {
   void MExport_Click();
   void LetzteDateienVerwalten(const QString& datei);
   // Reads a measurement file and shows it: the texts, the number of values,
-  // start and end, the path; enters it in the recent files. The file's own
-  // refusals and failures are reported by the reader.
+  // start and end, the path; enters it in the recent files. A rescue
+  // (istRettung) is neither entered there nor kept as the measurement's
+  // file, and counts as not saved. The file's own refusals and failures are
+  // reported by the reader.
   void MessungEinlesen(const QString& datei);
   // The path label's tool tip follows the mouse: the last file opened or
   // saved through a dialog or the recent files while tool tips are on,

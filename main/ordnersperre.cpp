@@ -222,6 +222,13 @@ Ordnersperre::Ordnersperre(const QString& programmordner) : sicherungsordner_(pr
   }
 }
 
+QStringList eigeneKopieOrdner(const QString& programmordner) {
+  QStringList ordner;
+  for (int n = 2; n <= kHoechsteKopie; ++n)
+    if (eigenerOrdner(kopieOrdner(programmordner, n))) ordner << kopieOrdner(programmordner, n);
+  return ordner;
+}
+
 Ordnersperre::~Ordnersperre() {
   sperre_.reset();
   if (ordnerAngelegt_) QDir().rmdir(sicherungsordner_);

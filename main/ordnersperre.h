@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace pv {
@@ -73,6 +74,11 @@ class Ordnersperre {
   FremdeSperre fremd_;
   FremderOrdner fremderOrdner_;
 };
+
+// The further copies' folders below `programmordner` that hold saves of
+// this user's: those that are real folders of this user's that no one else
+// may write into (eigenerOrdner), in the order of their numbers.
+QStringList eigeneKopieOrdner(const QString& programmordner);
 
 // The question a copy asks when another one runs on its program folder:
 // what going on means, where this copy's saves go, who owns a lock whose

@@ -1,5 +1,6 @@
 #include "rettungen.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +10,15 @@
 #include <QSet>
 #include <algorithm>
 
+#include "common/fehlerbehandlung.h"
+#include "common/laufzeitfehler.h"
 #include "common/meldungen.h"
 #include "common/programmordner.h"
+#include "common/systemfehler.h"
 #include "common/textdatei.h"
 #include "common/tolvek.h"
 #include "main/messdatei.h"
+#include "main/ordnersperre.h"
 #include "main/sicherung.h"
 
 namespace pv {
@@ -21,18 +26,10 @@ namespace pv {
 namespace {
 
 const QString kVermerk = QStringLiteral(".pvsave.gerettet");
-// The rescues told of, in the program folder: a line "<time> <path>" each.
+// The rescues told of: a line "<time> <path>" each (gemeldetListe).
 const QString kGemeldet = QStringLiteral(".rettungen.gemeldet");
 // The most rescues the box lists one by one.
 constexpr qsizetype kHoechstensAufgezaehlt = 10;
-
-// A plain file of this user's at `pfad`, never through a link.
-std::optional<struct stat> eigeneDatei(const QString& pfad) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-    return std::nullopt;
-  return st;
-}
 
 QString vermerkZu(const QString& datei) { return QFileInfo(datei).dir().filePath(kVermerk); }
 
@@ -52,14 +49,32 @@ QString schluessel(const Gerettet& g) {
   return QString::number(g.zeit.toMSecsSinceEpoch()) + u' ' + g.datei;
 }
 
+// Opened as the program's own files are; its values counted from the
+// header alone.
 std::optional<Gerettet> gerettet(const QString& datei) {
-  const std::optional<struct stat> st = eigeneDatei(datei);
-  if (!st) return std::nullopt;
-  Gerettet g{datei, QDateTime::fromMSecsSinceEpoch(qint64(st->st_mtim.tv_sec) * 1000 + st->st_mtim.tv_nsec / 1000000),
+  Dateifehler fehler = Dateifehler::Keiner;
+  struct stat st {};
+  const int fd = dateiOeffnen(QFile::encodeName(datei).constData(), O_RDONLY, Herkunft::Eigene, fehler, &st);
+  if (fd < 0) return std::nullopt;
+  Gerettet g{datei, QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000),
              std::nullopt};
-  QFile quelle(datei);
-  if (quelle.open(QIODevice::ReadOnly)) g.werte = messwertanzahl(quelle);
+  QFile quelle;
+  if (quelle.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    g.werte = messwertanzahl(quelle);
+  else
+    ::close(fd);
   return g;
+}
+
+// Where the program folder takes no file (read-only, full), the rescues go
+// elsewhere, and the list of those told of goes to the application data
+// folder: read where it is written, so that each is told of once.
+QString gemeldetListe() {
+  const QString imProgrammordner = eigenerDateiname(Programmordner::datei(kGemeldet));
+  if (dateiSchreibbar(imProgrammordner)) return imProgrammordner;
+  const QString daten = Programmordner::anwendungsdaten();
+  QDir().mkpath(daten);
+  return eigenerDateiname(QDir(daten).filePath(kGemeldet));
 }
 
 QString werteText(const std::optional<int32_t>& werte) {
@@ -109,10 +124,10 @@ QList<Gerettet> Rettungsmeldung::neue(const QList<Gerettet>& alle) const {
   return neue;
 }
 
-bool Rettungsmeldung::gemeldet(const QList<Gerettet>& alle) const {
+bool Rettungsmeldung::gemeldet(const QList<Gerettet>& alle, int* fehler) const {
   QByteArray inhalt;
   for (const Gerettet& g : alle) inhalt += schluessel(g).toUtf8() + '\n';
-  return dateiErsetzen(gemeldetListe_, inhalt, Verweise::NurEigene);
+  return dateiErsetzen(gemeldetListe_, inhalt, Verweise::NurEigene, fehler);
 }
 
 QString Rettungsmeldung::text(const QList<Gerettet>& neue) {
@@ -129,14 +144,30 @@ QString Rettungsmeldung::text(const QList<Gerettet>& neue) {
                         "\"Datei > Öffnen\"; ihre Ordner stehen links im Dateidialog.");
 }
 
+bool istRettung(const QString& datei) {
+  const QFileInfo info(datei);
+  if (istRettungsname(info.fileName()) || info.fileName().compare(kSicherheitsdatei, Qt::CaseInsensitive) == 0)
+    return true;
+  const QString ordner = echterPfad(info.absolutePath());
+  const QStringList orte = Programmordner::rettungsorte();
+  return std::any_of(orte.begin(), orte.end(), [&ordner](const QString& ort) { return echterPfad(ort) == ordner; });
+}
+
 void neueRettungenMelden(const std::function<void(const QString&)>& oeffnen) {
-  const Rettungsmeldung meldung({Programmordner::pfad(), sicherungsordner()}, Programmordner::rettungsorte(),
-                                Programmordner::datei(kGemeldet));
+  const QString liste = gemeldetListe();
+  const Rettungsmeldung meldung(
+      QStringList{Programmordner::pfad(), sicherungsordner()} + eigeneKopieOrdner(Programmordner::pfad()),
+      Programmordner::rettungsorte(), liste);
   const QList<Gerettet> alle = meldung.alle();
   const QList<Gerettet> neue = meldung.neue(alle);
   if (neue.isEmpty()) return;
   // Remembered before the box: an end while it is open has told of them too.
-  meldung.gemeldet(alle);
+  int fehler = 0;
+  if (!meldung.gemeldet(alle, &fehler))
+    Tolvek::FehlerProtokollieren(QStringLiteral("Programmstart"), Laufzeitfehler::kPfadZugriff,
+                                 zugriffsfehlerText(liste, fehler) +
+                                     QStringLiteral("; die geretteten Messwerte werden beim nächsten Start "
+                                                    "wieder gemeldet."));
   if (Tolvek::meldungen().zeigen(Rettungsmeldung::text(neue), kAnwendungstitel, Knoepfe::JaNein, Symbol::Frage,
                                  Antwort::Ja) == Antwort::Ja)
     oeffnen(neue.first().datei);

@@ -42,8 +42,10 @@ class Rettungsmeldung {
   QList<Gerettet> alle() const;
   // Those of `alle` not told of yet.
   QList<Gerettet> neue(const QList<Gerettet>& alle) const;
-  // Remembers `alle` as told of; rescues gone since are forgotten.
-  bool gemeldet(const QList<Gerettet>& alle) const;
+  // Remembers `alle` as told of; rescues gone since are forgotten. False
+  // when the list could not be written, with the system's error number in
+  // `fehler` where given.
+  bool gemeldet(const QList<Gerettet>& alle, int* fehler = nullptr) const;
 
   // The box: how many values were rescued, when and where, and whether the
   // newest file is to be opened now.
@@ -56,8 +58,19 @@ class Rettungsmeldung {
 };
 
 // At the start: tells of the rescues not told of yet in the program folder,
-// the folder of this copy's saves and every folder of rescued values, in one
-// box, and hands the newest to `oeffnen` where the user wants it opened.
+// the folder of this copy's saves, every further copy's folder of this
+// user's (eigeneKopieOrdner) and every folder of rescued values, in one box,
+// and hands the newest to `oeffnen` where the user wants it opened. The
+// list of those told of lies in the program folder under a name of this
+// user's own (eigenerDateiname), or in the application data folder where
+// the program folder takes no file; where it cannot be written, the error
+// log says so, and the next start tells of them again.
 void neueRettungenMelden(const std::function<void(const QString&)>& oeffnen);
+
+// Whether `datei` holds rescued values, not a measurement the user saved:
+// a rescue's name, the safety file's, or a file in a folder of rescued
+// values (Programmordner::rettungsorte). Such a file is opened without a
+// file name of its own: it counts as not saved until the user saves it.
+bool istRettung(const QString& datei);
 
 }  // namespace pv

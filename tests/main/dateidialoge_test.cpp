@@ -62,6 +62,8 @@ TEST_F(Dateidialoge, OpenStartsInTheRememberedFolderNeverInTheProgramFolder) {
     SCOPED_TRACE(fall.gemerkt.toStdString());
     e.OrdnerMessungen = fall.gemerkt;
     dialoge.antwort = fall.datei;
+    // A rescue opened before is not saved: not asked about here.
+    pv::hauptmodul().MessungGespeichert = true;
     programm.dateimenue().MMesOeff_Click();
     EXPECT_EQ(dialoge.gestartetIn.back().toStdString(), fall.start.toStdString());
     EXPECT_EQ(e.OrdnerMessungen.toStdString(), fall.danach.toStdString());

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "main/programm.h"
 #include "main/sicherung.h"
 #include "main/werkseinstellungen.h"
+#include "support/kleinesdateisystem.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -42,6 +45,26 @@ void starten(pvtest::Programmumgebung& u, pv::Antwort antwort = pv::Antwort::Nei
   pv::Programm programm({QStringLiteral("pelvaron")}, QLocale(QLocale::German), [] {});
   ASSERT_TRUE(programm.FormLaden());
   if (danach) danach(programm);
+}
+
+QByteArray messung() {
+  QByteArray bytes;
+  EXPECT_TRUE(pv::dateiLesen(pvtest::testdatei(QStringLiteral("messung_grafik.mes")), bytes));
+  return bytes;
+}
+
+// The boxes of the rescues that two starts show, each without the window.
+qsizetype zweimalGemeldet(const pvtest::Programmumgebung& u) {
+  for (int start = 0; start < 2; ++start) pv::neueRettungenMelden([](const QString&) {});
+  return rettungsboxen(u).size();
+}
+
+// A rescue in the application data folder, which lies beside the program
+// folder here.
+void datenRettung() {
+  ASSERT_TRUE(QDir().mkpath(pv::Programmordner::anwendungsdaten()));
+  ASSERT_TRUE(pv::dateiErsetzen(QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp")),
+                                messung()));
 }
 
 // The start tells once of every rescue: the program folder's safety file
@@ -129,6 +152,108 @@ TEST(Rettungen, OnlyASafetyFileAnEndFromOutsideWroteIsARescue) {
     ASSERT_TRUE(p.aufnahme().Sicherheitsdatei());
     EXPECT_TRUE(meldung.alle().isEmpty());
   });
+}
+
+// A further copy's safety file that an end from outside wrote is told of
+// too: in each "Kopie N" of this user's that no one else may write into,
+// where further copies save, and in no other.
+TEST(Rettungen, AFurtherCopysRescueIsToldOf) {
+  pvtest::Programmumgebung u;
+  const QStringList kopien{u.pfad(QStringLiteral("Kopie 2")), u.pfad(QStringLiteral("Kopie 3"))};
+  for (const QString& kopie : kopien) {
+    ASSERT_TRUE(QDir().mkdir(kopie, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    pv::hauptmodul() = pv::Hauptmodul{};
+    pv::hauptmodul().Sicherungsordner = kopie;
+    pv::Ersatzdatei keine;
+    ASSERT_EQ(pv::sicherheitsdateiAblegen(messung(), {}, keine).datei, kopie + QStringLiteral("/pvsave.tmp"));
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(kopien[1]).constData(), 0777), 0);
+  pv::hauptmodul() = pv::Hauptmodul{};
+  EXPECT_EQ(zweimalGemeldet(u), 1);
+  ASSERT_FALSE(rettungsboxen(u).isEmpty());
+  const QString box = rettungsboxen(u).first();
+  EXPECT_TRUE(box.contains(kopien[0] + QStringLiteral("/pvsave.tmp"))) << box.toStdString();
+  EXPECT_FALSE(box.contains(kopien[1])) << box.toStdString();
+}
+
+// Each rescue is told of once also where the program folder takes no file:
+// the list of those told of is kept in the application data folder then.
+TEST(Rettungen, AReadOnlyProgramFolderTellsOfEachRescueOnce) {
+  pvtest::Programmumgebung u;
+  pvtest::KleinesDateisystem platte;
+  if (!platte.bereit()) GTEST_SKIP() << platte.grund().toStdString();
+  platte.nurLesen();
+  pv::Programmordner::setzen(platte.pfad());
+  datenRettung();
+  pv::hauptmodul() = pv::Hauptmodul{};
+  EXPECT_EQ(zweimalGemeldet(u), 1);
+}
+
+// Another user's file at the list's name in a folder that all may write is
+// left as it is: the list goes beside it under a name of this user's.
+TEST(Rettungen, AnotherUsersFileAtTheListsNameStaysAsItIs) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to own a file";
+  pvtest::Programmumgebung u;
+  ASSERT_EQ(chmod(QFile::encodeName(u.pfad()).constData(), 01777), 0);
+  const QString ihre = u.pfad(QStringLiteral(".rettungen.gemeldet"));
+  u.schreibe(QStringLiteral(".rettungen.gemeldet"), "ihre Zeile\n");
+  ASSERT_EQ(lchown(QFile::encodeName(ihre).constData(), niemand->pw_uid, gid_t(-1)), 0);
+  datenRettung();
+  pv::hauptmodul() = pv::Hauptmodul{};
+  EXPECT_EQ(zweimalGemeldet(u), 1);
+  EXPECT_EQ(u.lies(QStringLiteral(".rettungen.gemeldet")), "ihre Zeile\n");
+  EXPECT_EQ(QFileInfo(ihre).ownerId(), niemand->pw_uid);
+}
+
+// A list that cannot be written is told of in the error log at each start,
+// which tells of the rescues again.
+TEST(Rettungen, AListThatCannotBeWrittenIsLogged) {
+  pvtest::Programmumgebung u;
+  datenRettung();
+  ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral(".rettungen.gemeldet")));
+  pv::hauptmodul() = pv::Hauptmodul{};
+  EXPECT_EQ(zweimalGemeldet(u), 2);
+  const QString log = QString::fromLocal8Bit(u.lies(QStringLiteral("ErrLog.txt")));
+  EXPECT_EQ(log.count(QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (").arg(u.pfad(QStringLiteral(".rettungen.gemeldet")))), 2)
+      << log.toStdString();
+}
+
+// Rescued values opened (the safety file, a rescue, any file in a folder of
+// rescues) are not saved: they are not among the recent files, "Speichern"
+// asks where, and "Ende" asks first. A measurement elsewhere is opened as
+// before.
+TEST(Rettungen, AnOpenedRescueIsNotSaved) {
+  pvtest::Programmumgebung u;
+  pvtest::FakeDateiauswahl auswahl;
+  const pvtest::Dateiauswahlersatz ersatz(auswahl);
+  QTemporaryDir gemeinsam, anderswo;
+  const pvtest::Rettungsbasen basen({gemeinsam.path()});
+  const QString ordner = pv::Programmordner::rettungsordner(gemeinsam.path());
+  ASSERT_TRUE(QDir().mkdir(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const struct {
+    QString datei;
+    bool rettung;
+  } faelle[] = {{u.pfad(QStringLiteral("pvsave.tmp")), true},
+                {ordner + QStringLiteral("/pvsave-2.tmp"), true},
+                {ordner + QStringLiteral("/Messung.MES"), true},
+                {anderswo.filePath(QStringLiteral("Messung.MES")), false}};
+  for (const auto& f : faelle) ASSERT_TRUE(pv::dateiErsetzen(f.datei, messung()));
+  // Told of before: no start opens one by itself.
+  pv::neueRettungenMelden([](const QString&) {});
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.datei.toStdString());
+    starten(u, pv::Antwort::Nein, [&](pv::Programm& programm) {
+      programm.dateimenue().Oeffnen(f.datei);
+      const pv::Hauptmodul& h = pv::hauptmodul();
+      ASSERT_GT(h.messdaten.m, 0);
+      EXPECT_EQ(h.einstellungen.LetzteDateien.filter(f.datei).isEmpty(), f.rettung);
+      EXPECT_EQ(h.MessungGespeichert, !f.rettung);
+      auswahl.gestartetIn.clear();
+      programm.dateimenue().MSpeichern_Click();
+      EXPECT_EQ(auswahl.gestartetIn.size(), f.rettung ? 1 : 0);
+    });
+  }
 }
 
 // The values are counted from the header alone: a rescue far larger than
