@@ -166,6 +166,7 @@ TEST(Rettungen, AFurtherCopysRescueIsToldOf) {
     pv::hauptmodul().Sicherungsordner = kopie;
     pv::Ersatzdatei keine;
     ASSERT_EQ(pv::sicherheitsdateiAblegen(messung(), {}, keine).datei, kopie + QStringLiteral("/pvsave.tmp"));
+    pv::alsRettungVermerken(kopie + QStringLiteral("/pvsave.tmp"));  // as an end from outside does
   }
   ASSERT_EQ(chmod(QFile::encodeName(kopien[1]).constData(), 0777), 0);
   pv::hauptmodul() = pv::Hauptmodul{};
