@@ -324,7 +324,10 @@ bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel) {
 bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise) {
   const Herkunft herkunft = verweise == Verweise::NurEigene ? Herkunft::Eigene : Herkunft::Benannt;
   const Dateifehler fehler = anhaengen(pfad, inhalt, herkunft);
-  if (fehler == Dateifehler::Fremd && fremderVerweis(pfad)) fremderVerweisMelden(pfad);
+  // The link where the way stops: the name itself, or one that the user's
+  // own links lead to.
+  const QString verweis = fehler == Dateifehler::Fremd ? verweisZiel(pfad, verweise) : QString();
+  if (!verweis.isEmpty() && fremderVerweis(verweis)) fremderVerweisMelden(verweis);
   return fehler == Dateifehler::Keiner;
 }
 

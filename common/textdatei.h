@@ -92,8 +92,9 @@ bool ordnerSchreibbar(const QString& ordner, int* fehler = nullptr);
 bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel);
 
 // Appends to a file as anhaengen does: a file the user named (Folgen), or,
-// with NurEigene, only one of the user's own. Another user's link fails
-// the append, and the error log names it.
+// with NurEigene, only one of the user's own. Another user's link, also
+// one that the user's own links lead to, fails the append, and the error
+// log names it.
 bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen);
 
 // The system calls that a file system may lack or fail in, replaceable so

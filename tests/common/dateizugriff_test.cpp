@@ -124,6 +124,24 @@ TEST(Dateizugriff, OnlyTheUsersOwnFilesCountWhereTheyMust) {
   }
   EXPECT_EQ(pv::eigenerDateiname(fremd), d.filePath(QStringLiteral("ErrLog-0.txt")));
 
+  // The user's own links alone are followed: not on through another user's
+  // link, even to a file of the user's own.
+  const QString meine = d.filePath(QStringLiteral("meine.txt"));
+  const QByteArray fremdeKette = QFile::encodeName(d.filePath(QStringLiteral("fremde Kette")));
+  const QString kette = d.filePath(QStringLiteral("Kette")), eigen = d.filePath(QStringLiteral("eigen"));
+  QFile m(meine);
+  ASSERT_TRUE(m.open(QIODevice::WriteOnly) && m.write("meins") == 5);
+  m.close();
+  ASSERT_EQ(symlink("meine.txt", fremdeKette.constData()), 0);
+  ASSERT_EQ(lchown(fremdeKette.constData(), niemand->pw_uid, gid_t(-1)), 0);
+  ASSERT_EQ(symlink("fremde Kette", QFile::encodeName(kette).constData()), 0);
+  ASSERT_EQ(symlink("meine.txt", QFile::encodeName(eigen).constData()), 0);
+  EXPECT_FALSE(pv::dateiLesen(kette, inhalt, pv::kDateiHoechstens, Herkunft::Eigene, &fehler));
+  EXPECT_EQ(fehler, Dateifehler::Fremd);
+  EXPECT_EQ(pv::anhaengen(kette, "+Kette", Herkunft::Eigene), Dateifehler::Fremd);
+  EXPECT_EQ(pv::anhaengen(eigen, "+eigen", Herkunft::Eigene), Dateifehler::Keiner);
+  EXPECT_TRUE(pv::dateiLesen(meine, inhalt) && inhalt == "meins+eigen") << inhalt.toStdString();
+
   // The error log goes beside theirs, and stays there once it is made.
   pvtest::Programmumgebung u;
   pv::Programmordner::setzen(d.path());
