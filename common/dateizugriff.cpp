@@ -166,22 +166,49 @@ bool allesSchreiben(int fd, const char* daten, size_t laenge) noexcept {
   return true;
 }
 
-Dateifehler anhaengen(const QString& pfad, const QByteArray& inhalt, Herkunft herkunft) {
+namespace {
+
+// Puts the file at `name` that the append wrote to through `fd` back as it
+// was (`vorher`): cut to its old size, or, made by the append, removed
+// where it bears the name itself and emptied where a link of the user's
+// leads to it.
+void zuruecknehmen(const char* name, int fd, const struct stat& vorher, bool neu) noexcept {
+  struct stat l {};
+  if (neu && ::lstat(name, &l) == 0 && l.st_dev == vorher.st_dev && l.st_ino == vorher.st_ino &&
+      ::unlink(name) == 0)
+    return;
+  [[maybe_unused]] const bool gekuerzt = ::ftruncate(fd, neu ? 0 : vorher.st_size) == 0;
+}
+
+}  // namespace
+
+Dateifehler anhaengen(const QString& pfad, const QByteArray& inhalt, Herkunft herkunft, int* grund) {
   const QByteArray name = QFile::encodeName(pfad);
   Dateifehler fehler = Dateifehler::Keiner;
   struct stat st {};
+  if (grund) *grund = 0;
   int fd = dateiOeffnen(name.constData(), O_WRONLY | O_APPEND, herkunft, fehler, &st);
   const bool neu = fd < 0 && fehler == Dateifehler::Fehlt;
   // Made here, so that a failed append removes no file of another writer's.
   if (neu) fd = dateiOeffnen(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, herkunft, fehler, &st);
   if (fd < 0) return fehler;
-  if (allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size()))) {
-    ::close(fd);
-    return Dateifehler::Keiner;
-  }
+  errno = 0;
+  int nummer = allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size())) ? 0 : errno != 0 ? errno : EIO;
   // A partly appended tail is cut off again: the file stays as it was.
-  [[maybe_unused]] const bool zurueck = neu ? ::unlink(name.constData()) == 0 : ::ftruncate(fd, st.st_size) == 0;
-  ::close(fd);
+  if (nummer != 0) zuruecknehmen(name.constData(), fd, st, neu);
+  if (::close(fd) != 0 && errno != EINTR && nummer == 0) {
+    // A write that the file system refused only now (a network file system,
+    // a quota): the file is opened again to take the tail back off.
+    nummer = errno;
+    struct stat jetzt {};
+    Dateifehler f = Dateifehler::Keiner;
+    const int wieder = dateiOeffnen(name.constData(), O_WRONLY, herkunft, f, &jetzt);
+    if (wieder >= 0 && jetzt.st_dev == st.st_dev && jetzt.st_ino == st.st_ino)
+      zuruecknehmen(name.constData(), wieder, st, neu);
+    if (wieder >= 0) ::close(wieder);
+  }
+  if (nummer == 0) return Dateifehler::Keiner;
+  if (grund) *grund = nummer;
   return Dateifehler::Lesefehler;
 }
 

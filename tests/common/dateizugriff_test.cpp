@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "common/dateizugriff.h"
 #include "common/fehlerbehandlung.h"
 #include "common/programmordner.h"
+#include "support/kleinesdateisystem.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -152,6 +154,40 @@ TEST(Dateizugriff, OnlyTheUsersOwnFilesCountWhereTheyMust) {
   ASSERT_TRUE(pv::dateiLesen(d.filePath(QStringLiteral("ErrLog-0.txt")), inhalt));
   EXPECT_TRUE(inhalt.contains("Fehler 5: eins\r\n") && inhalt.contains("Fehler 5: zwei\r\n")) << inhalt.toStdString();
   EXPECT_EQ(Tolvek::FehlerLogDatei(), d.filePath(QStringLiteral("ErrLog-0.txt")));
+}
+
+// A full disk fails an append with the system's reason and leaves the file
+// as it was, a file the append made removed again. The error log that
+// cannot take its line gives it to standard error, with the reason.
+TEST(Dateizugriff, AFullDiskFailsAnAppendWithItsReasonAndChangesNothing) {
+  pvtest::KleinesDateisystem klein;
+  if (!klein.bereit()) GTEST_SKIP() << klein.grund().toStdString();
+  const QString alt = klein.pfad(QStringLiteral("alt.txt")), neu = klein.pfad(QStringLiteral("neu.txt"));
+  QFile datei(alt);
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("alt") == 3);
+  datei.close();
+  klein.fuellen();
+  const QByteArray viel(64 * 1024, 'x');
+  for (const QString& pfad : {alt, neu}) {
+    SCOPED_TRACE(pfad.toStdString());
+    int grund = 0;
+    EXPECT_EQ(pv::anhaengen(pfad, viel, Herkunft::Eigene, &grund), Dateifehler::Lesefehler);
+    EXPECT_EQ(grund, ENOSPC);
+  }
+  QByteArray inhalt;
+  EXPECT_TRUE(pv::dateiLesen(alt, inhalt) && inhalt == "alt") << inhalt.size();
+  EXPECT_FALSE(QFile::exists(neu));
+
+  pvtest::Programmumgebung u;
+  pv::Programmordner::setzen(klein.pfad());
+  testing::internal::CaptureStderr();
+  Tolvek::FehlerProtokollieren(QStringLiteral("Test"), 5, QStringLiteral("voll ") + QString::fromLatin1(viel));
+  const QString gesagt = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(gesagt.contains(QStringLiteral("Das Fehlerprotokoll %1 konnte nicht geschrieben werden "
+                                             "(Kein Speicherplatz mehr auf dem Gerät): ")
+                                  .arg(klein.pfad(QStringLiteral("ErrLog.txt")))))
+      << gesagt.left(300).toStdString();
+  EXPECT_TRUE(gesagt.contains(QStringLiteral("Fehler 5: voll xxx")));
 }
 
 }  // namespace
