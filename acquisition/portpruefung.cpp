@@ -77,6 +77,14 @@ std::optional<Portbefund> gehalten(const QString& sperre, const Sperrbesitzer& b
   return Portbefund(PortUrsache::Belegt, {}, {}, sperre, prozessText(besitzer.pid));
 }
 
+// What lies at the lock's place `sperre` when it is no regular file, and
+// whose it is: no lock any program wrote.
+std::optional<Portbefund> keineSperrdatei(const QString& sperre) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(sperre).constData(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+  return Portbefund(PortUrsache::FremdeSperre, dateiart(st.st_mode), {}, sperre, {}, benutzerName(st.st_uid));
+}
+
 #endif
 
 }  // namespace
@@ -106,9 +114,8 @@ QString sperrdateiPfad(const QString& pfad) {
 std::optional<Portbefund> sperrstelleUntersuchen(const QString& pfad) {
 #if defined(Q_OS_UNIX)
   const QString sperre = sperrdateiPfad(pfad);
-  struct stat st {};
-  if (sperre.isEmpty() || ::lstat(QFile::encodeName(sperre).constData(), &st) != 0) return std::nullopt;
-  if (!S_ISREG(st.st_mode)) return Portbefund(PortUrsache::FremdeSperre, dateiart(st.st_mode), {}, sperre);
+  if (sperre.isEmpty()) return std::nullopt;
+  if (auto befund = keineSperrdatei(sperre)) return befund;
   // The serial port module counts a lock without its own name line as stale
   // when the process under the id has another name, and would take the
   // port from the program that wrote it: such a lock holds the port while
@@ -134,6 +141,7 @@ Portbefund portUntersuchen(const QString& pfad, QSerialPort::SerialPortError feh
   // A stale lock that the port could have removed would be gone by now.
   const QString sperre = sperrdateiPfad(pfad);
   if (!sperre.isEmpty()) {
+    if (auto befund = keineSperrdatei(sperre)) return *befund;
     const Sperrbesitzer besitzer = sperrbesitzerLesen(QFile::encodeName(sperre).constData());
     if (const auto befund = gehalten(sperre, besitzer)) return *befund;
     if (besitzer.pid > 0) return Portbefund(PortUrsache::VerwaisteSperre, {}, {}, sperre);
@@ -184,9 +192,11 @@ QString portfehlerText(int comPort, const QString& pfad, const Portbefund& b) {
                  "An der Stelle ihrer Sperrdatei\r\n"
                  "%2\r\n"
                  "liegt %3 statt einer Datei.\r\n"
+                 "%4"
                  "Bitten Sie Ihren Administrator, das zu entfernen, zum Beispiel mit\r\n"
                  "sudo rm -r %2")
-          .arg(port, b.sperrdatei, b.art);
+          .arg(port, b.sperrdatei, b.art,
+               b.benutzer.isEmpty() ? QString() : QStringLiteral("Es gehört dem Benutzer „%1“.\r\n").arg(b.benutzer));
     case PortUrsache::Belegt:
       return QStringLiteral(
                  "Die angeforderte Schnittstelle %1 ist bereits geöffnet oder durch ein anderes Gerät belegt!\r\n")

@@ -37,8 +37,8 @@ struct Portbefund {
                        // empty where joining a group would not help
   QString sperrdatei;  // VerwaisteSperre, FremdeSperre, Belegt: the lock file
   QString prozess;     // Belegt: the running process the lock file names ("1234 (minicom)")
-  QString benutzer;    // Belegt by a lock whose owner cannot be known (sperrbesitzer.h):
-                       // the user who owns the lock file
+  QString benutzer;    // FremdeSperre, and Belegt by a lock whose owner cannot be known
+                       // (sperrbesitzer.h): the user who owns what lies at the lock's place
 };
 
 // The cause of a failed open of `pfad`; `fehler` is what the port reported,

@@ -1,7 +1,6 @@
 #include "systemports.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
@@ -16,6 +15,11 @@
 namespace pv {
 
 namespace {
+
+// The kernel's port type: a number on a line.
+constexpr qint64 kTypHoechstens = 32;
+// The adapters' numbers: ten short lines, and what a user adds by hand.
+constexpr qint64 kComPortsHoechstens = 64 * 1024;
 
 Portliste& portliste() {
   static Portliste liste;
@@ -61,9 +65,10 @@ void schreibfehlerMelden(const QString& datei) {
 
 bool echteUart(const QString& eintrag) {
   if (!QFileInfo::exists(eintrag + QStringLiteral("/device"))) return false;
-  QFile typ(eintrag + QStringLiteral("/type"));
-  if (!typ.open(QIODevice::ReadOnly)) return true;  // a driver without the type: a device is there
-  return typ.read(32).trimmed() != "0";
+  QByteArray typ;
+  // A driver without the type: a device is there.
+  if (!dateiLesen(eintrag + QStringLiteral("/type"), typ, kTypHoechstens)) return true;
+  return typ.trimmed() != "0";
 }
 
 std::vector<SystemPort> systemPortsLesen(const QString& ttyOrdner) {
@@ -94,9 +99,12 @@ Portliste portlisteSetzen(Portliste liste) { return std::exchange(portliste(), s
 
 Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung) {
   const std::vector<SystemPort> system = portliste() ? portliste()() : systemPortsLesen();
-  const QString datei = Programmordner::pfad().isEmpty() ? QString() : Programmordner::datei(kComPortDatei);
+  // Another user's file or link at the name is neither read nor replaced:
+  // the user's own goes beside it.
+  const QString datei =
+      Programmordner::pfad().isEmpty() ? QString() : eigenerDateiname(Programmordner::datei(kComPortDatei));
   QString text;
-  const bool gelesen = !datei.isEmpty() && textdateiLesen(datei, text);
+  const bool gelesen = !datei.isEmpty() && textdateiLesen(datei, text, kComPortsHoechstens, Herkunft::Eigene);
   const Adapternummern bekannt = gelesen ? adapternummernLesen(text) : Adapternummern{};
   Comzuordnung z = comPortsZuordnen(system, bekannt, umgebung);
   const bool schreibbar = gelesen || (!datei.isEmpty() && !QFileInfo::exists(datei));

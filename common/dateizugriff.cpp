@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace pv {
 
@@ -41,24 +43,51 @@ ssize_t lesen(int fd, char* puffer, size_t groesse) noexcept {
   return n;
 }
 
+// Follows the user's own links from `pfad` to the name they end at, into
+// `ziel`, as the system follows them: a relative target counts from the
+// folder its link lies in. False with `fehler` set at another user's link
+// (Fremd), at a loop or a way too long for `ziel` (KeineDatei), or where a
+// link cannot be read. System calls alone, no allocation.
+bool eigeneVerweiseFolgen(const char* pfad, char (&ziel)[PATH_MAX], Dateifehler& fehler) noexcept {
+  const size_t laenge = std::strlen(pfad);
+  if (laenge >= sizeof ziel) {
+    fehler = Dateifehler::KeineDatei;
+    return false;
+  }
+  std::memcpy(ziel, pfad, laenge + 1);
+  for (int tiefe = 0; tiefe < 40; ++tiefe) {
+    struct stat l {};
+    if (::lstat(ziel, &l) != 0 || !S_ISLNK(l.st_mode)) return true;
+    if (l.st_uid != ::geteuid()) {
+      fehler = Dateifehler::Fremd;
+      return false;
+    }
+    char inhalt[PATH_MAX];
+    const ssize_t n = ::readlink(ziel, inhalt, sizeof inhalt);
+    if (n <= 0 || n == ssize_t(sizeof inhalt)) break;
+    const char* schnitt = std::strrchr(ziel, '/');
+    const size_t ordner = inhalt[0] == '/' || !schnitt ? 0 : size_t(schnitt - ziel) + 1;
+    if (ordner + size_t(n) >= sizeof ziel) break;
+    std::memcpy(ziel + ordner, inhalt, size_t(n));
+    ziel[ordner + size_t(n)] = '\0';
+  }
+  fehler = Dateifehler::KeineDatei;  // a loop of links, or one that cannot be read
+  return false;
+}
+
 }  // namespace
 
 int dateiOeffnen(const char* pfad, int flags, Herkunft herkunft, Dateifehler& fehler, struct stat* aus) noexcept {
   int zusatz = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (herkunft == Herkunft::Fremde) zusatz |= O_NOFOLLOW;
+  // The user's own file is reached through the user's own links alone, each
+  // looked at before the file is opened: the name they end at is opened
+  // without following a link, so that none set meanwhile is followed.
+  char ziel[PATH_MAX];
   if (herkunft == Herkunft::Eigene) {
-    // Decided before the file is opened: what becomes a link meanwhile is
-    // not followed.
-    struct stat l {};
-    if (::lstat(pfad, &l) == 0 && S_ISLNK(l.st_mode)) {
-      if (l.st_uid != ::geteuid()) {
-        fehler = Dateifehler::Fremd;
-        return -1;
-      }
-    } else {
-      zusatz |= O_NOFOLLOW;
-    }
+    if (!eigeneVerweiseFolgen(pfad, ziel, fehler)) return -1;
+    pfad = ziel;
   }
+  if (herkunft != Herkunft::Benannt) zusatz |= O_NOFOLLOW;
   const int fd = ::open(pfad, flags | zusatz, 0666);
   if (fd < 0) {
     fehler = ausErrno(errno);
@@ -137,22 +166,49 @@ bool allesSchreiben(int fd, const char* daten, size_t laenge) noexcept {
   return true;
 }
 
-Dateifehler anhaengen(const QString& pfad, const QByteArray& inhalt, Herkunft herkunft) {
+namespace {
+
+// Puts the file at `name` that the append wrote to through `fd` back as it
+// was (`vorher`): cut to its old size, or, made by the append, removed
+// where it bears the name itself and emptied where a link of the user's
+// leads to it.
+void zuruecknehmen(const char* name, int fd, const struct stat& vorher, bool neu) noexcept {
+  struct stat l {};
+  if (neu && ::lstat(name, &l) == 0 && l.st_dev == vorher.st_dev && l.st_ino == vorher.st_ino &&
+      ::unlink(name) == 0)
+    return;
+  [[maybe_unused]] const bool gekuerzt = ::ftruncate(fd, neu ? 0 : vorher.st_size) == 0;
+}
+
+}  // namespace
+
+Dateifehler anhaengen(const QString& pfad, const QByteArray& inhalt, Herkunft herkunft, int* grund) {
   const QByteArray name = QFile::encodeName(pfad);
   Dateifehler fehler = Dateifehler::Keiner;
   struct stat st {};
+  if (grund) *grund = 0;
   int fd = dateiOeffnen(name.constData(), O_WRONLY | O_APPEND, herkunft, fehler, &st);
   const bool neu = fd < 0 && fehler == Dateifehler::Fehlt;
   // Made here, so that a failed append removes no file of another writer's.
   if (neu) fd = dateiOeffnen(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, herkunft, fehler, &st);
   if (fd < 0) return fehler;
-  if (allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size()))) {
-    ::close(fd);
-    return Dateifehler::Keiner;
-  }
+  errno = 0;
+  int nummer = allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size())) ? 0 : errno != 0 ? errno : EIO;
   // A partly appended tail is cut off again: the file stays as it was.
-  [[maybe_unused]] const bool zurueck = neu ? ::unlink(name.constData()) == 0 : ::ftruncate(fd, st.st_size) == 0;
-  ::close(fd);
+  if (nummer != 0) zuruecknehmen(name.constData(), fd, st, neu);
+  if (::close(fd) != 0 && errno != EINTR && nummer == 0) {
+    // A write that the file system refused only now (a network file system,
+    // a quota): the file is opened again to take the tail back off.
+    nummer = errno;
+    struct stat jetzt {};
+    Dateifehler f = Dateifehler::Keiner;
+    const int wieder = dateiOeffnen(name.constData(), O_WRONLY, herkunft, f, &jetzt);
+    if (wieder >= 0 && jetzt.st_dev == st.st_dev && jetzt.st_ino == st.st_ino)
+      zuruecknehmen(name.constData(), wieder, st, neu);
+    if (wieder >= 0) ::close(wieder);
+  }
+  if (nummer == 0) return Dateifehler::Keiner;
+  if (grund) *grund = nummer;
   return Dateifehler::Lesefehler;
 }
 

@@ -59,8 +59,12 @@ bool allesSchreiben(int fd, const char* daten, size_t laenge) noexcept;
 
 // Appends to a file, creating it when missing; on failure the file stays as
 // it was (a file it created is removed again). Dateifehler::Keiner on
-// success. Never waits for a FIFO's reader and never writes into one.
-Dateifehler anhaengen(const QString& pfad, const QByteArray& inhalt, Herkunft herkunft);
+// success: every byte written and the file closed without an error. Never
+// waits for a FIFO's reader and never writes into one. Where `grund` is
+// given, a failed write or close puts the system's error number there
+// (ENOSPC: systemfehlerText says "Kein Speicherplatz mehr auf dem Gerät"),
+// and 0 otherwise.
+Dateifehler anhaengen(const QString& pfad, const QByteArray& inhalt, Herkunft herkunft, int* grund = nullptr);
 
 // Why the file could not be used, in words for a box: "Zugriff verweigert".
 QString dateifehlerText(Dateifehler fehler);

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTime>
+#include <cstdio>
 
 #include "hauptfenster.h"
 #include "laufzeitfehler.h"
@@ -46,8 +47,16 @@ void FehlerProtokollieren(const QString& label, int32_t nummer, const QString& t
         ZeitformatOhneZone(system.timeFormat(QLocale::LongFormat)));
     const QString zeile = FehlerLogZeile(datum, zeit, label, nummer, text);
     // A log that cannot be written (read-only folder, full disk, locked
-    // file) loses the line; the error is still shown and counted.
-    pv::dateiAnhaengen(FehlerLogDatei(), pv::CrLfText().zeile(zeile).bytes(), pv::Verweise::NurEigene);
+    // file) loses the line, which goes to standard error with the reason;
+    // the error is still shown and counted.
+    const QString datei = FehlerLogDatei();
+    QString grund;
+    if (!pv::dateiAnhaengen(datei, pv::CrLfText().zeile(zeile).bytes(), pv::Verweise::NurEigene, &grund))
+      std::fprintf(stderr, "Pelvaron: %s\n",
+                   QStringLiteral("Das Fehlerprotokoll %1 konnte nicht geschrieben werden (%2): %3")
+                       .arg(datei, grund, zeile)
+                       .toLocal8Bit()
+                       .constData());
   } catch (...) {
   }
 }

@@ -17,6 +17,7 @@
 #include "cp1252.h"
 #include "fehlerbehandlung.h"
 #include "laufzeitfehler.h"
+#include "systemfehler.h"
 
 namespace pv {
 
@@ -321,10 +322,15 @@ bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel) {
   return true;
 }
 
-bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise) {
+bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise, QString* grund) {
   const Herkunft herkunft = verweise == Verweise::NurEigene ? Herkunft::Eigene : Herkunft::Benannt;
-  const Dateifehler fehler = anhaengen(pfad, inhalt, herkunft);
-  if (fehler == Dateifehler::Fremd && fremderVerweis(pfad)) fremderVerweisMelden(pfad);
+  int nummer = 0;
+  const Dateifehler fehler = anhaengen(pfad, inhalt, herkunft, &nummer);
+  // The link where the way stops: the name itself, or one that the user's
+  // own links lead to.
+  const QString verweis = fehler == Dateifehler::Fremd ? verweisZiel(pfad, verweise) : QString();
+  if (!verweis.isEmpty() && fremderVerweis(verweis)) fremderVerweisMelden(verweis);
+  if (grund) *grund = nummer != 0 ? systemfehlerText(nummer) : dateifehlerText(fehler);
   return fehler == Dateifehler::Keiner;
 }
 

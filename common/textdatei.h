@@ -92,9 +92,12 @@ bool ordnerSchreibbar(const QString& ordner, int* fehler = nullptr);
 bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel);
 
 // Appends to a file as anhaengen does: a file the user named (Folgen), or,
-// with NurEigene, only one of the user's own. Another user's link fails
-// the append, and the error log names it.
-bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen);
+// with NurEigene, only one of the user's own. Another user's link, also
+// one that the user's own links lead to, fails the append, and the error
+// log names it. Where `grund` is given, a failure puts its reason there in
+// words ("Kein Speicherplatz mehr auf dem Gerät").
+bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen,
+                    QString* grund = nullptr);
 
 // The system calls that a file system may lack or fail in, replaceable so
 // that tests can try such a file system; each left empty is the real one.

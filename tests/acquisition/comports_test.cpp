@@ -1,13 +1,18 @@
 // Which system port each COM number names, and the numbers USB adapters
 // keep.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "acquisition/comports.h"
 #include "acquisition/systemports.h"
+#include "support/testhilfe.h"
 #include "support/usbadapter.h"
 
 namespace {
@@ -165,6 +170,54 @@ TEST(ComPorts, OnlyTtySPortsWithARealUartAreListed) {
     if (p.pfad.startsWith(QStringLiteral("/dev/ttyS")) || p.pfad.startsWith(QStringLiteral("/dev/tty7"))) ttyS << p.pfad;
   }
   EXPECT_EQ(ttyS, QStringList{QStringLiteral("/dev/ttyS4")});
+  // A type that is no file is read as none, and not waited on.
+  ASSERT_TRUE(QDir(tty.path()).mkpath(QStringLiteral("ttyS8")));
+  ASSERT_TRUE(QFile::link(tty.path(), tty.filePath(QStringLiteral("ttyS8/device"))));
+  const QString fifo = tty.filePath(QStringLiteral("ttyS8/type"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  bool echt = false;
+  EXPECT_TRUE(pvtest::kehrtZurueck([&] { echt = pv::echteUart(tty.filePath(QStringLiteral("ttyS8"))); }, fifo));
+  EXPECT_TRUE(echt);
+}
+
+// Another user's file or link at the name of the numbers' file is neither
+// read nor in the way: the numbers go beside it, into the user's own file,
+// and theirs stays as it was.
+TEST(ComPorts, AnotherUsersFileAtTheNumbersNameIsNeitherReadNorInTheWay) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to own a file";
+  pvtest::Programmumgebung u;
+  const QByteArray ihre = "[COM-Ports]\r\nCOM7=0403:6001:A6008isP:1.0\r\n";
+  u.schreibe(QStringLiteral("ziel.ini"), ihre);
+  const pv::Portliste vorher = pv::portlisteSetzen([] {
+    return std::vector{pvtest::ftdiAdapter(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A6008isP"), QStringLiteral("1-1:1.0"))};
+  });
+  const QByteArray name = QFile::encodeName(u.pfad(pv::kComPortDatei));
+  for (const bool verweis : {false, true}) {
+    SCOPED_TRACE(verweis ? "a link" : "a file");
+    QFile::remove(u.pfad(QStringLiteral("ComPorts-0.ini")));
+    QFile::remove(QFile::decodeName(name));
+    if (verweis) {
+      ASSERT_EQ(symlink("ziel.ini", name.constData()), 0);
+    } else {
+      u.schreibe(pv::kComPortDatei, ihre);
+    }
+    ASSERT_EQ(lchown(name.constData(), niemand->pw_uid, gid_t(-1)), 0);
+    const pv::Comzuordnung z = pv::comPortsErmitteln({});
+    EXPECT_NE(z.adapter.at(QStringLiteral("0403:6001:A6008isP:1.0")), 7);
+    EXPECT_EQ(u.lies(QStringLiteral("ComPorts-0.ini")), pv::adapternummernText(z.adapter));
+    EXPECT_EQ(u.lies(pv::kComPortDatei), ihre);
+    EXPECT_EQ(QFileInfo(QFile::decodeName(name)).isSymLink(), verweis);
+  }
+  // The user's own link that leads on through another user's: not read.
+  ASSERT_TRUE(QFile::remove(QFile::decodeName(name)) && QFile::remove(u.pfad(QStringLiteral("ComPorts-0.ini"))));
+  const QByteArray fremd = QFile::encodeName(u.pfad(QStringLiteral("fremd")));
+  ASSERT_EQ(symlink("ziel.ini", fremd.constData()), 0);
+  ASSERT_EQ(lchown(fremd.constData(), niemand->pw_uid, gid_t(-1)), 0);
+  ASSERT_EQ(symlink("fremd", name.constData()), 0);
+  EXPECT_NE(pv::comPortsErmitteln({}).adapter.at(QStringLiteral("0403:6001:A6008isP:1.0")), 7);
+  EXPECT_EQ(u.lies(QStringLiteral("ziel.ini")), ihre);
+  pv::portlisteSetzen(vorher);
 }
 
 }  // namespace

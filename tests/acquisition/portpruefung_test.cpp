@@ -106,18 +106,19 @@ TEST(Portpruefung, ALockPlaceHoldingNoFileIsNamedNotWaitedOn) {
   const QByteArray fifo = QFile::encodeName(ordner.filePath(QStringLiteral("fifo")));
   ASSERT_EQ(mkfifo(fifo.constData(), 0666), 0);
 
+  const QString ich = pv::benutzerName(geteuid());
   const struct {
     Fall fall;
     std::function<int()> anlegen;
     QByteArray wartet;  // the FIFO an open would wait on
   } zeilen[] = {
-      {{"a FIFO", Portbefund(PortUrsache::FremdeSperre, QStringLiteral("eine benannte Pipe (FIFO)"), {}, sperre),
+      {{"a FIFO", Portbefund(PortUrsache::FremdeSperre, QStringLiteral("eine benannte Pipe (FIFO)"), {}, sperre, {}, ich),
         QStringLiteral("sudo rm -r ") + sperre},
        [&] { return mkfifo(stelle.constData(), 0666); },
        stelle},
       {{"a link to a FIFO",
-        Portbefund(PortUrsache::FremdeSperre, QStringLiteral("eine symbolische Verknüpfung"), {}, sperre),
-        QStringLiteral("Sperrdatei")},
+        Portbefund(PortUrsache::FremdeSperre, QStringLiteral("eine symbolische Verknüpfung"), {}, sperre, {}, ich),
+        QStringLiteral("Es gehört dem Benutzer „%1“.").arg(ich)},
        [&] { return symlink(fifo.constData(), stelle.constData()); },
        fifo},
   };
@@ -254,8 +255,9 @@ TEST_F(PortMitSperre, AHugeLockIsHeldByItsOwnerUnread) {
 }
 
 // A link planted at the lock's place, leading to a file that names a
-// running process: no owner is read through it; the port counts as held by
-// the link's owner, while the same file itself would hold it by its process.
+// running process: no owner is read through it; also when the port's open
+// failed first, the place holds no lock file but the link, whose owner is
+// named, while the same file itself would hold the port by its process.
 TEST_F(PortMitSperre, ALockReadThroughALinkNamesNoOwner) {
   QTemporaryDir ordner;
   const QString besitzer = ordner.filePath(QStringLiteral("besitzer"));
@@ -264,8 +266,8 @@ TEST_F(PortMitSperre, ALockReadThroughALinkNamesNoOwner) {
   datei.close();
   ASSERT_TRUE(QFile::link(besitzer, sperre));
   const Portbefund befund = pv::portUntersuchen(pty.slave(), QSerialPort::UnknownError);
-  EXPECT_EQ(befund.ursache, PortUrsache::Belegt);
-  EXPECT_TRUE(befund.prozess.isEmpty()) << befund.prozess.toStdString();
+  EXPECT_EQ(befund.ursache, PortUrsache::FremdeSperre);
+  EXPECT_EQ(befund.art, QStringLiteral("eine symbolische Verknüpfung"));
   EXPECT_EQ(befund.benutzer, pv::benutzerName(geteuid()));
   EXPECT_EQ(pv::sperrbesitzerLesen(QFile::encodeName(sperre).constData()).pid, 0);
   ASSERT_TRUE(QFile::remove(sperre) && QFile::copy(besitzer, sperre));

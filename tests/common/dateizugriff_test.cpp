@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "common/dateizugriff.h"
 #include "common/fehlerbehandlung.h"
 #include "common/programmordner.h"
+#include "support/kleinesdateisystem.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -124,6 +126,24 @@ TEST(Dateizugriff, OnlyTheUsersOwnFilesCountWhereTheyMust) {
   }
   EXPECT_EQ(pv::eigenerDateiname(fremd), d.filePath(QStringLiteral("ErrLog-0.txt")));
 
+  // The user's own links alone are followed: not on through another user's
+  // link, even to a file of the user's own.
+  const QString meine = d.filePath(QStringLiteral("meine.txt"));
+  const QByteArray fremdeKette = QFile::encodeName(d.filePath(QStringLiteral("fremde Kette")));
+  const QString kette = d.filePath(QStringLiteral("Kette")), eigen = d.filePath(QStringLiteral("eigen"));
+  QFile m(meine);
+  ASSERT_TRUE(m.open(QIODevice::WriteOnly) && m.write("meins") == 5);
+  m.close();
+  ASSERT_EQ(symlink("meine.txt", fremdeKette.constData()), 0);
+  ASSERT_EQ(lchown(fremdeKette.constData(), niemand->pw_uid, gid_t(-1)), 0);
+  ASSERT_EQ(symlink("fremde Kette", QFile::encodeName(kette).constData()), 0);
+  ASSERT_EQ(symlink("meine.txt", QFile::encodeName(eigen).constData()), 0);
+  EXPECT_FALSE(pv::dateiLesen(kette, inhalt, pv::kDateiHoechstens, Herkunft::Eigene, &fehler));
+  EXPECT_EQ(fehler, Dateifehler::Fremd);
+  EXPECT_EQ(pv::anhaengen(kette, "+Kette", Herkunft::Eigene), Dateifehler::Fremd);
+  EXPECT_EQ(pv::anhaengen(eigen, "+eigen", Herkunft::Eigene), Dateifehler::Keiner);
+  EXPECT_TRUE(pv::dateiLesen(meine, inhalt) && inhalt == "meins+eigen") << inhalt.toStdString();
+
   // The error log goes beside theirs, and stays there once it is made.
   pvtest::Programmumgebung u;
   pv::Programmordner::setzen(d.path());
@@ -134,6 +154,40 @@ TEST(Dateizugriff, OnlyTheUsersOwnFilesCountWhereTheyMust) {
   ASSERT_TRUE(pv::dateiLesen(d.filePath(QStringLiteral("ErrLog-0.txt")), inhalt));
   EXPECT_TRUE(inhalt.contains("Fehler 5: eins\r\n") && inhalt.contains("Fehler 5: zwei\r\n")) << inhalt.toStdString();
   EXPECT_EQ(Tolvek::FehlerLogDatei(), d.filePath(QStringLiteral("ErrLog-0.txt")));
+}
+
+// A full disk fails an append with the system's reason and leaves the file
+// as it was, a file the append made removed again. The error log that
+// cannot take its line gives it to standard error, with the reason.
+TEST(Dateizugriff, AFullDiskFailsAnAppendWithItsReasonAndChangesNothing) {
+  pvtest::KleinesDateisystem klein;
+  if (!klein.bereit()) GTEST_SKIP() << klein.grund().toStdString();
+  const QString alt = klein.pfad(QStringLiteral("alt.txt")), neu = klein.pfad(QStringLiteral("neu.txt"));
+  QFile datei(alt);
+  ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("alt") == 3);
+  datei.close();
+  klein.fuellen();
+  const QByteArray viel(64 * 1024, 'x');
+  for (const QString& pfad : {alt, neu}) {
+    SCOPED_TRACE(pfad.toStdString());
+    int grund = 0;
+    EXPECT_EQ(pv::anhaengen(pfad, viel, Herkunft::Eigene, &grund), Dateifehler::Lesefehler);
+    EXPECT_EQ(grund, ENOSPC);
+  }
+  QByteArray inhalt;
+  EXPECT_TRUE(pv::dateiLesen(alt, inhalt) && inhalt == "alt") << inhalt.size();
+  EXPECT_FALSE(QFile::exists(neu));
+
+  pvtest::Programmumgebung u;
+  pv::Programmordner::setzen(klein.pfad());
+  testing::internal::CaptureStderr();
+  Tolvek::FehlerProtokollieren(QStringLiteral("Test"), 5, QStringLiteral("voll ") + QString::fromLatin1(viel));
+  const QString gesagt = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(gesagt.contains(QStringLiteral("Das Fehlerprotokoll %1 konnte nicht geschrieben werden "
+                                             "(Kein Speicherplatz mehr auf dem Gerät): ")
+                                  .arg(klein.pfad(QStringLiteral("ErrLog.txt")))))
+      << gesagt.left(300).toStdString();
+  EXPECT_TRUE(gesagt.contains(QStringLiteral("Fehler 5: voll xxx")));
 }
 
 }  // namespace

@@ -157,6 +157,11 @@ TEST(Textdatei, AnotherUsersLinkIsNotFollowed) {
   // The user's own link that leads on to another user's stops there.
   const QString fremdeKette = verweis("fremde Kette", niemand->pw_uid);
   ASSERT_EQ(symlink(QFile::encodeName(fremdeKette).constData(), QFile::encodeName(d.filePath(QStringLiteral("Kette"))).constData()), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(pv::dateiAnhaengen(d.filePath(QStringLiteral("Kette")), "Kette", pv::Verweise::NurEigene));
+  const QString kettenhinweis = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(kettenhinweis.contains(fremdeKette + QStringLiteral(" ist ein Verweis eines anderen Benutzers")))
+      << kettenhinweis.toStdString();
   EXPECT_TRUE(pv::dateiErsetzen(d.filePath(QStringLiteral("Kette")), "Kette", pv::Verweise::NurEigene));
   EXPECT_EQ(opferInhalt(), "alt");
   EXPECT_FALSE(QFileInfo(fremdeKette).isSymLink());
