@@ -152,16 +152,30 @@ QString Programmordner::rettungsordner(const QString& basis) {
   return QDir(basis).filePath(QStringLiteral("Pelvaron-%1").arg(::geteuid()));
 }
 
+namespace {
+
+// The name of this user's own folder in a shared folder, or of one that
+// mkdtemp made beside it.
+bool rettungsordnerName(const QString& name) {
+  static const QRegularExpression eigene(QStringLiteral("^Pelvaron-%1(-[A-Za-z0-9]{6})?$").arg(::geteuid()));
+  return eigene.match(name).hasMatch();
+}
+
+}  // namespace
+
+bool Programmordner::istRettungsort(const QString& ordner) {
+  const QDir d(ordner);
+  if (d == QDir(anwendungsdaten())) return d != QDir(pfad());
+  const QString basis = QFileInfo(QDir::cleanPath(d.absolutePath())).path();
+  return rettungsordnerName(d.dirName()) && rettungsbasen().contains(basis) && eigenerOrdner(d.absolutePath());
+}
+
 QStringList Programmordner::rettungsorte() {
-  QStringList orte;
-  const QString daten = anwendungsdaten();
-  if (QDir(daten) != QDir(pfad())) orte << daten;
-  // The name mkdtemp gives beside the user's folder.
-  const QRegularExpression eigene(QStringLiteral("^Pelvaron-%1(-[A-Za-z0-9]{6})?$").arg(::geteuid()));
+  QStringList orte{anwendungsdaten()};
   for (const QString& basis : rettungsbasen())
     for (const QString& name : QDir(basis).entryList({QStringLiteral("Pelvaron-*")}, QDir::Dirs | QDir::Hidden, QDir::Name))
-      if (eigene.match(name).hasMatch() && eigenerOrdner(QDir(basis).filePath(name))) orte << QDir(basis).filePath(name);
-  orte.removeIf([](const QString& ordner) { return rettungenIn(ordner).isEmpty(); });
+      orte << QDir(basis).filePath(name);
+  orte.removeIf([](const QString& ordner) { return !istRettungsort(ordner) || rettungenIn(ordner).isEmpty(); });
   return orte;
 }
 

@@ -80,6 +80,10 @@ class Programmordner {
   // folders in the shared folders (rettungsordner and the ones of unique
   // name beside it), each only where it holds a rescue (rettungenIn).
   static QStringList rettungsorte();
+  // Whether `ordner` is one of the folders where rescues go (held or not):
+  // the application data folder where it is not the program folder, or one
+  // of this user's own folders in a shared folder.
+  static bool istRettungsort(const QString& ordner);
 
   static void setzen(const QString& ordner);
   static QString pfad();

@@ -148,9 +148,7 @@ bool istRettung(const QString& datei) {
   const QFileInfo info(datei);
   if (istRettungsname(info.fileName()) || info.fileName().compare(kSicherheitsdatei, Qt::CaseInsensitive) == 0)
     return true;
-  const QString ordner = echterPfad(info.absolutePath());
-  const QStringList orte = Programmordner::rettungsorte();
-  return std::any_of(orte.begin(), orte.end(), [&ordner](const QString& ort) { return echterPfad(ort) == ordner; });
+  return Programmordner::istRettungsort(info.absolutePath());
 }
 
 void neueRettungenMelden(const std::function<void(const QString&)>& oeffnen) {
