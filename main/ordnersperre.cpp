@@ -8,11 +8,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "common/allgemein.h"
 #include "common/fehlerbehandlung.h"
@@ -219,6 +223,96 @@ bool gesperrt(const QString& ordner, FremdeSperre* fremd) {
   return true;
 }
 
+// Further copies' folders as checked, each held open since its check
+// (Ordnersperre::ordnerHandle_): which folder it is, whatever name it has
+// meanwhile.
+struct Geprueft {
+  QString pfad;  // the name it was checked under
+  QString ort;   // the name it has now
+  int handle;
+  dev_t geraet;
+  ino_t knoten;
+};
+
+std::mutex gepruefteSperre;
+std::vector<Geprueft>& gepruefte() {
+  static std::vector<Geprueft> alle;
+  return alle;
+}
+
+// Whether `pfad` names the folder `g` holds, not through a link.
+bool haelt(const QString& pfad, const Geprueft& g) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == g.geraet &&
+         st.st_ino == g.knoten;
+}
+
+// The folder `g` holds, renamed to `neu`, given back the name it was
+// checked under or the next free further copy's name, where the next start
+// looks for its saves; never in the place of anything.
+QString zuruecknennen(const QString& neu, const Geprueft& g) {
+  const QByteArray alt = QFile::encodeName(neu);
+  const QString programmordner = QFileInfo(g.pfad).path();
+  for (int n = 1; n <= kHoechsteKopie; ++n) {
+    const QString name = n == 1 ? g.pfad : kopieOrdner(programmordner, n);
+    if (::renameat2(AT_FDCWD, alt.constData(), AT_FDCWD, QFile::encodeName(name).constData(), RENAME_NOREPLACE) == 0)
+      return name;
+    if (errno != EEXIST && errno != ENOTEMPTY) break;
+  }
+  return neu;
+}
+
+// Where the folder `g` holds is now (see gepruefterOrdner).
+QString jetzt(Geprueft& g) {
+  if (haelt(g.ort, g)) return g.ort;
+  // Renamed: the handle knows its name. Anyone but its owner can rename a
+  // folder only within the folder that holds it.
+  const QByteArray handle = "/proc/self/fd/" + QByteArray::number(g.handle);
+  char ziel[PATH_MAX];
+  const ssize_t n = ::readlink(handle.constData(), ziel, sizeof ziel - 1);
+  const QString neu = n > 0 ? QFile::decodeName(QByteArray(ziel, int(n))) : QString();
+  if (!neu.isEmpty() && haelt(neu, g)) {
+    g.ort = zuruecknennen(neu, g);
+    if (haelt(g.ort, g)) return g.ort;
+  }
+  // Gone, removed by this user. Its old name takes no file while nothing
+  // is there; a removed folder, held open, never takes one.
+  struct stat st {};
+  if (::lstat(QFile::encodeName(g.pfad).constData(), &st) != 0 && errno == ENOENT) return g.pfad;
+  return QFile::decodeName(handle);
+}
+
+// Holds the further copy's folder `ordner` open, as it is now, for
+// gepruefterOrdner; -1 where it cannot be.
+int festhalten(const QString& ordner) {
+  const int handle = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (handle < 0) return -1;
+  if (::fstat(handle, &st) != 0) {
+    ::close(handle);
+    return -1;
+  }
+  const std::lock_guard<std::mutex> sperre(gepruefteSperre);
+  gepruefte().push_back({ordner, ordner, handle, st.st_dev, st.st_ino});
+  return handle;
+}
+
+// Lets the folder held by `handle` go; where it is now, empty where it is
+// gone.
+QString loslassen(int handle) {
+  const std::lock_guard<std::mutex> sperre(gepruefteSperre);
+  auto& alle = gepruefte();
+  for (auto g = alle.begin(); g != alle.end(); ++g) {
+    if (g->handle != handle) continue;
+    QString ordner = jetzt(*g);
+    if (!haelt(ordner, *g)) ordner.clear();
+    ::close(handle);
+    alle.erase(g);
+    return ordner;
+  }
+  return {};
+}
+
 }  // namespace
 
 // Whether this copy may save into the further copy's folder `ordner`: a
@@ -266,13 +360,16 @@ void Ordnersperre::weitereKopieSperren(const QString& programmordner) {
     // Made so that no one else may write into it, whatever the umask.
     const bool neu = ::mkdir(QFile::encodeName(ordner).constData(), 0755) == 0;
     if (!eigenerKopieOrdner(ordner)) continue;
+    const int handle = festhalten(ordner);
     Lage lage = Lage::Frei;
-    sperre_ = sperren(ordner, lage, &fremd_);
+    if (handle >= 0) sperre_ = sperren(ordner, lage, &fremd_);
     if (sperre_) {
       sicherungsordner_ = ordner;
       ordnerAngelegt_ = neu;
+      ordnerHandle_ = handle;
       return;
     }
+    if (handle >= 0) loslassen(handle);
     if (neu) QDir().rmdir(ordner);
   }
 }
@@ -285,8 +382,20 @@ QStringList eigeneKopieOrdner(const QString& programmordner) {
 }
 
 Ordnersperre::~Ordnersperre() {
+  // A further copy's own folder, wherever it is now: its lock goes, and the
+  // folder too where this copy made it and it stayed empty.
+  const QString ordner = ordnerHandle_ >= 0 ? loslassen(ordnerHandle_) : QString();
+  if (sperre_ && !ordner.isEmpty()) sperre_->verlegt(QDir(ordner).filePath(kSperrdatei));
   sperre_.reset();
-  if (ordnerAngelegt_) QDir().rmdir(sicherungsordner_);
+  if (ordnerAngelegt_ && !ordner.isEmpty()) ::rmdir(QFile::encodeName(ordner).constData());
+}
+
+QString gepruefterOrdner(const QString& ordner) {
+  const std::lock_guard<std::mutex> sperre(gepruefteSperre);
+  for (Geprueft& g : gepruefte()) {
+    if (g.pfad == ordner) return jetzt(g);
+  }
+  return ordner;
 }
 
 QString Ordnersperre::datei() const { return sperre_ ? QDir(sicherungsordner_).filePath(kSperrdatei) : QString(); }

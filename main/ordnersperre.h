@@ -26,7 +26,12 @@ class Sperrdatei;
 // copies built on it agree (sperrdatei.h). A further copy saves only into a
 // real folder of this user's that no one else may write into; any other
 // "Kopie N" (another user's folder or link, one that all may write) is
-// passed over for the next number, and the question names it.
+// passed over for the next number, and the question names it. That folder
+// is held open from its check on: in a program folder that all may write
+// without the sticky bit, another user may rename it away and put a folder
+// of their own in its place, and the saves go on into the folder checked
+// (gepruefterOrdner), which the copy's end removes only where it is this
+// copy's own.
 inline const QString kSperrdatei = QStringLiteral("Pelvaron.lock");
 
 // A lock met that the question names, with the user who owns it, so that
@@ -88,9 +93,22 @@ class Ordnersperre {
   bool weitereKopie_ = false;
   bool andereLaeuft_ = false;
   bool ordnerAngelegt_ = false;
+  int ordnerHandle_ = -1;  // the further copy's folder, held open since its check
   FremdeSperre fremd_;
   FremderOrdner fremderOrdner_;
 };
+
+// Where the further copy's folder `ordner`, that a live Ordnersperre
+// checked, is now, checked again right before each write: `ordner` while
+// that name still holds the folder checked. Where another user renamed it
+// away (a program folder that all may write, without the sticky bit), the
+// folder held open is found by its handle and given back its name, or the
+// next free "Kopie N" where another folder took that (the next start looks
+// there for its saves); the other user's folder is never written into.
+// Where it is gone, a path that takes no file, so that the saves fall back
+// as for any folder that takes none. Any other `ordner` as it is. Safe
+// from any thread.
+QString gepruefterOrdner(const QString& ordner);
 
 // The further copies' folders below `programmordner` that hold saves of
 // this user's: those that are real folders of this user's that no one else

@@ -26,6 +26,8 @@
 #include "common/sperrbesitzer.h"
 #include "common/textdatei.h"
 #include "common/uhr.h"
+#include "main/hauptzustand.h"
+#include "main/sicherung.h"
 #include "support/alsniemand.h"
 #include "support/kleinesdateisystem.h"
 #include "support/testhilfe.h"
@@ -432,6 +434,44 @@ TEST(Ordnersperre, AFurtherCopySavesOnlyIntoAFolderOfItsOwn) {
   EXPECT_TRUE(frage.contains(QStringLiteral("Die Sperrdatei\r\n%1\r\ngehört dem Benutzer „nobody“.")
                                  .arg(QFile::decodeName(gehalten))))
       << frage.toStdString();
+}
+
+// A further copy's folder is trusted only while it is the one checked: in
+// a program folder that all may write without the sticky bit, another user
+// renames it away and puts a folder of their own, open to all, in its
+// place. The saves go on into the folder checked, given back a further
+// copy's name where the next start looks; nothing of the other user's is
+// written into or removed, also when the copy ends.
+TEST(Ordnersperre, AFurtherCopysFolderRenamedAwayIsFollowed) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to plant another user's folder";
+  QTemporaryDir d;
+  QDir ordner(d.path());
+  ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 0777), 0);
+  const pv::Ordnersperre erste(d.path());
+  auto zweite = std::make_unique<pv::Ordnersperre>(d.path());
+  const QString kopie2 = ordner.filePath(QStringLiteral("Kopie 2"));
+  ASSERT_EQ(zweite->sicherungsordner(), kopie2);
+  pv::hauptmodul().Sicherungsordner = zweite->sicherungsordner();
+  EXPECT_EQ(pv::sicherungsdatei(pv::kSicherheitsdatei), QDir(kopie2).filePath(pv::kSicherheitsdatei));
+
+  // What the other user does: theirs in its place, open to all.
+  ASSERT_TRUE(ordner.rename(QStringLiteral("Kopie 2"), QStringLiteral("weg")));
+  ASSERT_TRUE(ordner.mkdir(QStringLiteral("Kopie 2")));
+  const QByteArray fremd = QFile::encodeName(kopie2);
+  ASSERT_TRUE(chmod(fremd.constData(), 0777) == 0 && chown(fremd.constData(), niemand->pw_uid, niemand->pw_gid) == 0);
+
+  const QString kopie3 = ordner.filePath(QStringLiteral("Kopie 3"));
+  EXPECT_EQ(pv::sicherungsdatei(pv::kSicherheitsdatei), QDir(kopie3).filePath(pv::kSicherheitsdatei));
+  EXPECT_EQ(pv::sicherungsordner(), kopie3);
+  EXPECT_TRUE(QFileInfo::exists(QDir(kopie3).filePath(pv::kSperrdatei))) << "this copy's lock went with it";
+  pv::hauptmodul().Sicherungsordner.clear();
+  zweite.reset();
+  EXPECT_FALSE(QFileInfo::exists(kopie3)) << "an empty folder of its own goes with the copy";
+  struct stat st {};
+  EXPECT_TRUE(lstat(fremd.constData(), &st) == 0 && st.st_uid == niemand->pw_uid);
+  EXPECT_EQ(QDir(kopie2).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
 }
 
 // Locks are Qt's: a copy built on Qt's lock file sees this copy's lock as
