@@ -363,6 +363,7 @@ void Ordnersperre::weitereKopieSperren(const QString& programmordner) {
     const int handle = festhalten(ordner);
     Lage lage = Lage::Frei;
     if (handle >= 0) sperre_ = sperren(ordner, lage, &fremd_);
+    andereLaeuft_ = andereLaeuft_ || lage == Lage::Laeuft;
     if (sperre_) {
       sicherungsordner_ = ordner;
       ordnerAngelegt_ = neu;

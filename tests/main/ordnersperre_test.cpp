@@ -207,11 +207,13 @@ TEST(Ordnersperre, AStaleLockThatCannotBeRemovedIsHeld) {
   const QString sperre = QDir(geteilt.path()).filePath(pv::kSperrdatei);
   const auto antwort = pvtest::alsNiemand([&] {
     pv::Ordnersperre s(geteilt.path());
-    return QStringLiteral("%1%2%3").arg(s.weitereKopie()).arg(s.andereLaeuft()).arg(s.sicherungsordner()) +
+    const pv::Ordnersperre weitere(geteilt.path());  // knows of the first one, running
+    return QStringLiteral("%1%2%3%4").arg(s.weitereKopie()).arg(s.andereLaeuft()).arg(weitere.andereLaeuft()).arg(
+               s.sicherungsordner()) +
            pv::weitereKopieFrage(geteilt.path(), s);
   });
   ASSERT_TRUE(antwort.has_value()) << "could not become nobody";
-  EXPECT_TRUE(antwort->startsWith(QStringLiteral("10") + QDir(geteilt.path()).filePath(QStringLiteral("Kopie 2"))))
+  EXPECT_TRUE(antwort->startsWith(QStringLiteral("101") + QDir(geteilt.path()).filePath(QStringLiteral("Kopie 2"))))
       << antwort->toStdString();
   EXPECT_TRUE(antwort->contains(QStringLiteral("Pelvaron kann den Programmordner\r\n%1\r\nnicht für sich sperren.")
                                     .arg(geteilt.path())));
