@@ -38,16 +38,6 @@ Portbefund nachMeldung(QSerialPort::SerialPortError fehler) {
 
 #if defined(Q_OS_UNIX)
 
-QString dateiart(mode_t modus) {
-  if (S_ISREG(modus)) return QStringLiteral("eine Datei");
-  if (S_ISDIR(modus)) return QStringLiteral("ein Ordner");
-  if (S_ISFIFO(modus)) return QStringLiteral("eine benannte Pipe (FIFO)");
-  if (S_ISSOCK(modus)) return QStringLiteral("ein Socket");
-  if (S_ISBLK(modus)) return QStringLiteral("ein Laufwerk");
-  if (S_ISLNK(modus)) return QStringLiteral("eine symbolische Verknüpfung");
-  return QStringLiteral("etwas anderes");
-}
-
 // The group whose members may use the device, where joining it helps: the
 // group has read and write rights and is not root's own.
 QString zugriffsgruppe(const struct stat& st) {
@@ -68,21 +58,19 @@ QString prozessText(int64_t pid) {
   return kurz.isEmpty() ? QString::number(pid) : QStringLiteral("%1 (%2)").arg(pid).arg(QString::fromLocal8Bit(kurz));
 }
 
-// The port in use by the lock file at `sperre`, when its owner runs or
-// cannot be known.
+// The port held by what lies at its lock's place `sperre`, by the one
+// verdict on lock places (sperrbesitzer.h): something that is no lock (no
+// regular file, or far too large), named with what it is and whose; a lock
+// whose owner runs, named with its process; or one whose owner cannot be
+// known, named with the user who owns it. Nothing when the port is free.
 std::optional<Portbefund> gehalten(const QString& sperre, const Sperrbesitzer& besitzer) {
+  if (besitzer.keineSperre)
+    return Portbefund(PortUrsache::FremdeSperre, keineSperreText(besitzer), {}, sperre, {},
+                      benutzerName(besitzer.eigentuemer));
   if (!sperrbesitzerLaeuft(besitzer)) return std::nullopt;
   if (besitzer.unbekannt)
     return Portbefund(PortUrsache::Belegt, {}, {}, sperre, {}, benutzerName(besitzer.eigentuemer));
   return Portbefund(PortUrsache::Belegt, {}, {}, sperre, prozessText(besitzer.pid));
-}
-
-// What lies at the lock's place `sperre` when it is no regular file, and
-// whose it is: no lock any program wrote.
-std::optional<Portbefund> keineSperrdatei(const QString& sperre) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(sperre).constData(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
-  return Portbefund(PortUrsache::FremdeSperre, dateiart(st.st_mode), {}, sperre, {}, benutzerName(st.st_uid));
 }
 
 #endif
@@ -115,7 +103,6 @@ std::optional<Portbefund> sperrstelleUntersuchen(const QString& pfad) {
 #if defined(Q_OS_UNIX)
   const QString sperre = sperrdateiPfad(pfad);
   if (sperre.isEmpty()) return std::nullopt;
-  if (auto befund = keineSperrdatei(sperre)) return befund;
   // The serial port module counts a lock without its own name line as stale
   // when the process under the id has another name, and would take the
   // port from the program that wrote it: such a lock holds the port while
@@ -141,7 +128,6 @@ Portbefund portUntersuchen(const QString& pfad, QSerialPort::SerialPortError feh
   // A stale lock that the port could have removed would be gone by now.
   const QString sperre = sperrdateiPfad(pfad);
   if (!sperre.isEmpty()) {
-    if (auto befund = keineSperrdatei(sperre)) return *befund;
     const Sperrbesitzer besitzer = sperrbesitzerLesen(QFile::encodeName(sperre).constData());
     if (const auto befund = gehalten(sperre, besitzer)) return *befund;
     if (besitzer.pid > 0) return Portbefund(PortUrsache::VerwaisteSperre, {}, {}, sperre);
@@ -191,7 +177,7 @@ QString portfehlerText(int comPort, const QString& pfad, const Portbefund& b) {
                  "Die Schnittstelle %1 kann nicht geöffnet werden!\r\n"
                  "An der Stelle ihrer Sperrdatei\r\n"
                  "%2\r\n"
-                 "liegt %3 statt einer Datei.\r\n"
+                 "liegt %3 statt einer Sperrdatei.\r\n"
                  "%4"
                  "Bitten Sie Ihren Administrator, das zu entfernen, zum Beispiel mit\r\n"
                  "sudo rm -r %2")

@@ -16,7 +16,7 @@ enum class PortUrsache {
   KeinGeraet,       // a file, a folder, a FIFO ... instead of a device
   KeinZugriff,      // this user may not read and write the device
   VerwaisteSperre,  // a lock file left by an ended program, which this user cannot remove
-  FremdeSperre,     // something other than a file where the port's lock file goes
+  FremdeSperre,     // no lock where the port's lock file goes: no file, or one far too large
   Belegt,           // another program holds the port, by its lock file when named
   Anderes,          // the device refused for another reason
 };
@@ -32,7 +32,7 @@ struct Portbefund {
         benutzer(std::move(b)) {}
 
   PortUrsache ursache = PortUrsache::Anderes;
-  QString art;         // KeinGeraet, FremdeSperre: what lies there ("eine Datei")
+  QString art;         // KeinGeraet, FremdeSperre: what lies there ("eine Datei", "ein Ordner")
   QString gruppe;      // KeinZugriff: the group whose members may use the device;
                        // empty where joining a group would not help
   QString sperrdatei;  // VerwaisteSperre, FremdeSperre, Belegt: the lock file
@@ -47,12 +47,13 @@ struct Portbefund {
 Portbefund portUntersuchen(const QString& pfad, QSerialPort::SerialPortError fehler);
 
 // Looks at the place of the port's lock file before the port is opened,
-// without opening anything there but a regular file. Anything but a regular
-// file is refused: the lock folder is open to every user, and a FIFO put
-// there would make the open wait for a writer. A lock file whose owner runs
-// (sperrbesitzerLaeuft) means the port is in use, and so does one whose
-// owner cannot be known (too large to be a lock, or unreadable), which the
-// open is never let read. Nothing when the place is
+// without opening anything there but a regular file of a lock's size. What
+// is no lock (sperrbesitzer.h: no regular file, or far too large) is
+// refused, named with what it is: the lock folder is open to every user,
+// and a FIFO put there would make the open wait for a writer. A lock file
+// whose owner runs (sperrbesitzerLaeuft) means the port is in use, and so
+// does one whose owner cannot be known (unreadable), which the open is
+// never let read. Nothing when the place is
 // free or holds a lock of an ended process, or of an id that another
 // program has now (or none that can be read), which the open may then
 // replace.

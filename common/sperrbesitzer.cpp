@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLocale>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -102,12 +103,18 @@ Sperrbesitzer sperrbesitzerLesen(const char* pfad) {
   struct stat st {};
   if (::lstat(pfad, &st) != 0) return b;
   b.eigentuemer = st.st_uid;
+  b.modus = st.st_mode;
+  b.groesse = st.st_size;
+  // Only a regular file is opened, and read no further than any lock goes.
+  const bool datei = S_ISREG(st.st_mode);
   char puffer[kSperreHoechstens];
   Dateifehler fehler = Dateifehler::Keiner;
-  const ssize_t n = dateiLesen(pfad, puffer, sizeof puffer, Herkunft::Fremde, fehler);
-  // A link, a FIFO, a folder, one this user may not read, one larger than
-  // any lock: held by whoever made it.
-  b.unbekannt = fehler == Dateifehler::KeineDatei || fehler == Dateifehler::KeinRecht || fehler == Dateifehler::ZuGross;
+  const ssize_t n = datei ? dateiLesen(pfad, puffer, sizeof puffer, Herkunft::Fremde, fehler) : -1;
+  // A link, a FIFO, a folder, one larger than any lock: no lock, held by
+  // whoever made it.
+  b.keineSperre = !datei || fehler == Dateifehler::KeineDatei || fehler == Dateifehler::ZuGross;
+  // One this user may not read: held by whoever made it, who may run.
+  b.unbekannt = b.keineSperre || fehler == Dateifehler::KeinRecht;
   if (b.unbekannt) return b;
   if (n <= 0) return b;
   if (n == sizeof(int32_t) && std::memchr(puffer, '\0', n)) {
@@ -153,6 +160,22 @@ bool sperrbesitzerLaeuft(const Sperrbesitzer& b) {
   char name[PATH_MAX];
   if (!programmName(b.pid, programm, sizeof programm)) return true;
   return vergleichsname(b.name, name, sizeof name) && std::strcmp(programm, name) == 0;
+}
+
+QString dateiart(mode_t modus) {
+  if (S_ISREG(modus)) return QStringLiteral("eine Datei");
+  if (S_ISDIR(modus)) return QStringLiteral("ein Ordner");
+  if (S_ISFIFO(modus)) return QStringLiteral("eine benannte Pipe (FIFO)");
+  if (S_ISSOCK(modus)) return QStringLiteral("ein Socket");
+  if (S_ISBLK(modus)) return QStringLiteral("ein Laufwerk");
+  if (S_ISCHR(modus)) return QStringLiteral("ein Gerät");
+  if (S_ISLNK(modus)) return QStringLiteral("eine symbolische Verknüpfung");
+  return QStringLiteral("etwas anderes");
+}
+
+QString keineSperreText(const Sperrbesitzer& b) {
+  if (!S_ISREG(b.modus)) return dateiart(b.modus);
+  return QStringLiteral("eine Datei von %1").arg(QLocale(QLocale::German).formattedDataSize(b.groesse));
 }
 
 QString benutzerName(uid_t uid) {

@@ -19,10 +19,13 @@ namespace pv {
 //
 // A lock file is small: Qt's takes less than 1 KiB, the others a line. One
 // larger than kSperreHoechstens, or no regular file at all (a link, a FIFO,
-// a folder), is no lock any program wrote; like one this user may not read,
-// it is held by an owner that cannot be known, and is neither read further
-// nor handed to Qt, whose reader would read all of it (a sparse file of
-// gigabytes) or wait on it.
+// a folder), is no lock any program wrote (`keineSperre`): no running
+// program holds it, yet it keeps every program from putting its lock
+// there, so it counts as held by whoever put it there. Like one this user
+// may not read (held by an owner that cannot be known, who may run), it is
+// neither read further nor handed to Qt, whose reader would read all of it
+// (a sparse file of gigabytes) or wait on it. This is the one verdict on a
+// lock's place for the program folder's lock and the serial ports' alike.
 constexpr int64_t kSperreHoechstens = 4096;
 
 struct Sperrbesitzer {
@@ -31,7 +34,10 @@ struct Sperrbesitzer {
   char name[PATH_MAX] = {};  // that name as Qt reads it
   char rechner[256] = {};    // the host line of Qt's lock; empty when none
   bool unbekannt = false;    // held by an unknown owner (see above)
+  bool keineSperre = false;  // of those, no lock at all: no regular file, or far too large
   uid_t eigentuemer = 0;     // the user who owns what is at the path
+  mode_t modus = 0;          // what is at the path, not followed where it is a link
+  int64_t groesse = 0;       // and its size
 };
 Sperrbesitzer sperrbesitzerLesen(const char* pfad);
 
@@ -48,6 +54,14 @@ bool sperrbesitzerLaeuft(const Sperrbesitzer& besitzer);
 // The file name of the program the process `pid` runs, into `puffer`;
 // false when it cannot be read.
 bool programmName(int64_t pid, char* puffer, size_t groesse);
+
+// What lies at a lock's place that is no lock (`keineSperre`), in words for
+// a box: "eine benannte Pipe (FIFO)", "eine Datei von 8,00 GiB".
+QString keineSperreText(const Sperrbesitzer& besitzer);
+
+// The kind of file `modus` tells, in words for a box: "eine Datei",
+// "ein Ordner", "eine symbolische Verknüpfung".
+QString dateiart(mode_t modus);
 
 // The name of the user `uid`, for a message; the number where the system
 // knows no name.

@@ -11,13 +11,15 @@
 #include "common/programmordner.h"
 #include "common/textdatei.h"
 #include "main/hauptzustand.h"
+#include "main/ordnersperre.h"
 #include "main/rettungen.h"
 
 namespace pv {
 
 QString sicherungsordner() {
+  // A further copy's folder, checked again right before each write.
   const QString& eigener = hauptmodul().Sicherungsordner;
-  return eigener.isEmpty() ? Programmordner::pfad() : eigener;
+  return eigener.isEmpty() ? Programmordner::pfad() : gepruefterOrdner(eigener);
 }
 
 QString sicherungsdatei(const QString& name) { return QDir(sicherungsordner()).filePath(name); }

@@ -34,6 +34,8 @@ class Sperrdatei {
   Ergebnis nehmen();
   // Removes the file only while it is still the one this lock made.
   void freigeben();
+  // The folder that holds the file has been renamed: the file's new path.
+  void verlegt(const QString& datei) { datei_ = datei; }
   bool genommen() const { return fd_ >= 0; }
   const QString& datei() const { return datei_; }
 

@@ -220,19 +220,22 @@ TEST_F(PortMitSperre, ALockWhoseOwnerRunsHoldsThePort) {
 }
 
 // A lock file far larger than any lock (another user's `truncate -s 4G`)
-// is none a program wrote: the port counts as held by the file's owner,
-// whom the box names with the file, and the open reads none of it (Qt's
-// reader would read all four gigabytes) nor changes it. Closing a port
-// whose lock someone removed meanwhile prints no English line of Qt's.
+// is none a program wrote, as a FIFO or a link there is none: before the
+// open and after a failed one alike, the port is kept from by what lies
+// there, named with its size and the file's owner, and the open reads none
+// of it (Qt's reader would read all four gigabytes) nor changes it. Closing
+// a port whose lock someone removed meanwhile prints no English line of
+// Qt's.
 TEST_F(PortMitSperre, AHugeLockIsHeldByItsOwnerUnread) {
   constexpr qint64 kGross = qint64(4) << 30;  // sparse: takes no room
   QFile lock(sperre);
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.resize(kGross));
   lock.close();
   const QString ich = pv::benutzerName(geteuid());
-  pruefen({"4 GiB", Portbefund(PortUrsache::Belegt, {}, {}, sperre, {}, ich),
-           QStringLiteral("Sperrdatei\r\n%1\r\ngehört dem Benutzer „%2“").arg(sperre, ich)},
-          pty.slave(), oeffnen(pty.slave()));
+  const Portbefund befund(PortUrsache::FremdeSperre, QStringLiteral("eine Datei von 4,00 GiB"), {}, sperre, {}, ich);
+  pruefen({"4 GiB", befund, QStringLiteral("Es gehört dem Benutzer „%1“.").arg(ich)}, pty.slave(),
+          oeffnen(pty.slave()));
+  EXPECT_EQ(pv::portUntersuchen(pty.slave(), QSerialPort::UnknownError).art, befund.art);
   EXPECT_EQ(QFileInfo(sperre).size(), kGross);
 
   ASSERT_TRUE(QFile::remove(sperre));

@@ -26,6 +26,8 @@
 #include "common/sperrbesitzer.h"
 #include "common/textdatei.h"
 #include "common/uhr.h"
+#include "main/hauptzustand.h"
+#include "main/sicherung.h"
 #include "support/alsniemand.h"
 #include "support/kleinesdateisystem.h"
 #include "support/testhilfe.h"
@@ -191,6 +193,154 @@ TEST(Ordnersperre, ALockWhoseOwnerCannotBeRead) {
   }
 }
 
+// A lock that this copy cannot take counts as held, whoever left it: the
+// copy saves apart and asks, and the question says what the lock is. One
+// of another user's whose copy is gone, in a shared folder with the sticky
+// bit, where this user may not remove it; and one of a copy that is gone
+// while another copy removes it, which is waited for until that copy
+// holds the folder.
+TEST(Ordnersperre, AStaleLockThatCannotBeRemovedIsHeld) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  QTemporaryDir geteilt;
+  ASSERT_EQ(chmod(QFile::encodeName(geteilt.path()).constData(), 01777), 0);
+  verwaisteSperre(geteilt.path());
+  const QString sperre = QDir(geteilt.path()).filePath(pv::kSperrdatei);
+  const auto antwort = pvtest::alsNiemand([&] {
+    pv::Ordnersperre s(geteilt.path());
+    const pv::Ordnersperre weitere(geteilt.path());  // knows of the first one, running
+    return QStringLiteral("%1%2%3%4").arg(s.weitereKopie()).arg(s.andereLaeuft()).arg(weitere.andereLaeuft()).arg(
+               s.sicherungsordner()) +
+           pv::weitereKopieFrage(geteilt.path(), s);
+  });
+  ASSERT_TRUE(antwort.has_value()) << "could not become nobody";
+  EXPECT_TRUE(antwort->startsWith(QStringLiteral("101") + QDir(geteilt.path()).filePath(QStringLiteral("Kopie 2"))))
+      << antwort->toStdString();
+  EXPECT_TRUE(antwort->contains(QStringLiteral("Pelvaron kann den Programmordner\r\n%1\r\nnicht für sich sperren.")
+                                    .arg(geteilt.path())));
+  EXPECT_TRUE(antwort->contains(
+      QStringLiteral("Die Sperrdatei\r\n%1\r\ngehört dem Benutzer „root“. Sie ist verwaist").arg(sperre)))
+      << antwort->toStdString();
+  EXPECT_TRUE(QFileInfo::exists(sperre));
+
+  for (const bool entfernt : {false, true}) {
+    SCOPED_TRACE(entfernt ? "removed by the other copy meanwhile" : "the other copy's removal never ends");
+    QTemporaryDir d;
+    verwaisteSperre(d.path());
+    const QString datei = QDir(d.path()).filePath(pv::kSperrdatei);
+    auto entfernen = std::make_unique<QLockFile>(datei + QStringLiteral(".rmlock"));
+    ASSERT_TRUE(entfernen->tryLock(0));
+    // Each read of the running clock counts as a second of waiting; the
+    // other copy takes the folder after two.
+    int64_t uhr = 0;
+    std::unique_ptr<pv::Ordnersperre> andere;
+    pv::uhren().laufzeitMs = [&] {
+      if ((uhr += 1000) > 2000 && entfernt && entfernen) {
+        QFile::remove(datei);
+        andere = std::make_unique<pv::Ordnersperre>(d.path());
+        entfernen.reset();
+      }
+      return uhr;
+    };
+    const pv::Ordnersperre s(d.path());
+    pv::uhren() = pv::Uhren{};
+    EXPECT_TRUE(s.weitereKopie());
+    EXPECT_EQ(s.andereLaeuft(), entfernt);
+    EXPECT_EQ(s.sicherungsordner(), QDir(d.path()).filePath(QStringLiteral("Kopie 2")));
+    EXPECT_TRUE(QFileInfo::exists(datei));
+  }
+}
+
+// What lies at the lock's place and is no lock (another user's FIFO, link,
+// folder or 8 GiB file in a shared program folder) keeps every copy from
+// locking the folder, yet no copy runs: the start goes on at once, saves
+// apart and asks as for any lock held, and the question says what is there,
+// whose it is, and that it is no running program's lock.
+TEST(Ordnersperre, SomethingThatIsNoLockAtTheLocksPlaceIsNamed) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to plant another user's files";
+  const struct {
+    const char* was;
+    std::function<int(const QByteArray&)> anlegen;
+  } zeilen[] = {
+      {"eine benannte Pipe (FIFO)", [](const QByteArray& p) { return mkfifo(p.constData(), 0666); }},
+      {"eine symbolische Verknüpfung", [](const QByteArray& p) { return symlink("/dev/zero", p.constData()); }},
+      {"ein Ordner", [](const QByteArray& p) { return mkdir(p.constData(), 0777); }},
+      {"eine Datei von 8,00 GiB", [](const QByteArray& p) { return truncate(p.constData(), qint64(8) << 30); }},
+  };
+  for (const auto& z : zeilen) {
+    SCOPED_TRACE(z.was);
+    QTemporaryDir d;
+    const QByteArray stelle = QFile::encodeName(QDir(d.path()).filePath(pv::kSperrdatei));
+    if (QByteArray(z.was).startsWith("eine Datei")) QFile(QFile::decodeName(stelle)).open(QIODevice::WriteOnly);
+    ASSERT_EQ(z.anlegen(stelle), 0);
+    ASSERT_EQ(lchown(stelle.constData(), niemand->pw_uid, niemand->pw_gid), 0);
+    int64_t uhr = 0;
+    pv::uhren().laufzeitMs = [&] { return uhr += 1000; };
+    const pv::Ordnersperre s(d.path());
+    pv::uhren() = pv::Uhren{};
+    EXPECT_LT(uhr, 3000) << "waited for an owner to be written";
+    EXPECT_TRUE(s.weitereKopie());
+    EXPECT_FALSE(s.andereLaeuft());
+    EXPECT_EQ(s.sicherungsordner(), QDir(d.path()).filePath(QStringLiteral("Kopie 2")));
+    const QString frage = pv::weitereKopieFrage(d.path(), s);
+    EXPECT_TRUE(frage.contains(QStringLiteral("An der Stelle der Sperrdatei\r\n%1\r\nliegt %2 statt einer Sperrdatei; "
+                                              "das ist keine Sperre eines laufenden Programms. Es gehört dem "
+                                              "Benutzer „nobody“.")
+                                   .arg(QFile::decodeName(stelle), QString::fromUtf8(z.was))))
+        << frage.toStdString();
+    EXPECT_TRUE(frage.endsWith(QStringLiteral("Möchten Sie Pelvaron trotzdem starten?")));
+    struct stat st {};
+    EXPECT_TRUE(lstat(stelle.constData(), &st) == 0 && st.st_uid == niemand->pw_uid) << "left as it was";
+  }
+}
+
+// The program folder's lock is this user's alone to write, whatever the
+// umask: another user could otherwise write a dead process into it and take
+// the folder from the running copy.
+TEST(Ordnersperre, TheLockIsWritableByItsUserAlone) {
+  QTemporaryDir d;
+  const mode_t vorher = umask(0);
+  const pv::Ordnersperre s(d.path());
+  umask(vorher);
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(s.datei()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// The first copy looks only at this user's own further copies' folders to
+// learn whether further copies run: another user's "Kopie N" counts for
+// nothing, whatever lock lies in it, and nothing is made or removed there
+// (taking over a stale lock would make a removal lock and remove the lock).
+TEST(Ordnersperre, TheFirstCopyLooksOnlyAtItsOwnFurtherCopiesFolders) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to plant another user's folders";
+  QTemporaryDir d;
+  const QDir ordner(d.path());
+  const auto fremderOrdner = [&](const char* name) {
+    const QString pfad = ordner.filePath(QString::fromUtf8(name));
+    EXPECT_TRUE(ordner.mkdir(QString::fromUtf8(name)));
+    EXPECT_EQ(chown(QFile::encodeName(pfad).constData(), niemand->pw_uid, niemand->pw_gid), 0);
+    return pfad;
+  };
+  // One left by a copy that is gone, and one whose lock names this running
+  // process.
+  const QString verwaist = fremderOrdner("Kopie 2");
+  verwaisteSperre(verwaist);
+  const QString laeuft = fremderOrdner("Kopie 3");
+  QFile lock(QDir(laeuft).filePath(pv::kSperrdatei));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(QByteArray::number(getpid()) + '\n') > 0);
+  lock.close();
+  const auto inhalt = [](const QString& o) {
+    return QDir(o).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  const QStringList vorher = inhalt(laeuft) + inhalt(verwaist);
+
+  const pv::Ordnersperre erste(d.path());
+  EXPECT_EQ(erste.sicherungsordner(), d.path());
+  EXPECT_FALSE(erste.weitereKopie());
+  EXPECT_EQ(inhalt(laeuft) + inhalt(verwaist), vorher);
+}
+
 // Links that another user planted among the locks are neither read nor
 // followed: a link to a pipe would hang the start, and a further copy's
 // folder that links elsewhere would take this copy's lock and saves there.
@@ -286,6 +436,44 @@ TEST(Ordnersperre, AFurtherCopySavesOnlyIntoAFolderOfItsOwn) {
   EXPECT_TRUE(frage.contains(QStringLiteral("Die Sperrdatei\r\n%1\r\ngehört dem Benutzer „nobody“.")
                                  .arg(QFile::decodeName(gehalten))))
       << frage.toStdString();
+}
+
+// A further copy's folder is trusted only while it is the one checked: in
+// a program folder that all may write without the sticky bit, another user
+// renames it away and puts a folder of their own, open to all, in its
+// place. The saves go on into the folder checked, given back a further
+// copy's name where the next start looks; nothing of the other user's is
+// written into or removed, also when the copy ends.
+TEST(Ordnersperre, AFurtherCopysFolderRenamedAwayIsFollowed) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to plant another user's folder";
+  QTemporaryDir d;
+  QDir ordner(d.path());
+  ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 0777), 0);
+  const pv::Ordnersperre erste(d.path());
+  auto zweite = std::make_unique<pv::Ordnersperre>(d.path());
+  const QString kopie2 = ordner.filePath(QStringLiteral("Kopie 2"));
+  ASSERT_EQ(zweite->sicherungsordner(), kopie2);
+  pv::hauptmodul().Sicherungsordner = zweite->sicherungsordner();
+  EXPECT_EQ(pv::sicherungsdatei(pv::kSicherheitsdatei), QDir(kopie2).filePath(pv::kSicherheitsdatei));
+
+  // What the other user does: theirs in its place, open to all.
+  ASSERT_TRUE(ordner.rename(QStringLiteral("Kopie 2"), QStringLiteral("weg")));
+  ASSERT_TRUE(ordner.mkdir(QStringLiteral("Kopie 2")));
+  const QByteArray fremd = QFile::encodeName(kopie2);
+  ASSERT_TRUE(chmod(fremd.constData(), 0777) == 0 && chown(fremd.constData(), niemand->pw_uid, niemand->pw_gid) == 0);
+
+  const QString kopie3 = ordner.filePath(QStringLiteral("Kopie 3"));
+  EXPECT_EQ(pv::sicherungsdatei(pv::kSicherheitsdatei), QDir(kopie3).filePath(pv::kSicherheitsdatei));
+  EXPECT_EQ(pv::sicherungsordner(), kopie3);
+  EXPECT_TRUE(QFileInfo::exists(QDir(kopie3).filePath(pv::kSperrdatei))) << "this copy's lock went with it";
+  pv::hauptmodul().Sicherungsordner.clear();
+  zweite.reset();
+  EXPECT_FALSE(QFileInfo::exists(kopie3)) << "an empty folder of its own goes with the copy";
+  struct stat st {};
+  EXPECT_TRUE(lstat(fremd.constData(), &st) == 0 && st.st_uid == niemand->pw_uid);
+  EXPECT_EQ(QDir(kopie2).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
 }
 
 // Locks are Qt's: a copy built on Qt's lock file sees this copy's lock as
