@@ -35,6 +35,8 @@ struct Portbefund {
   QString art;         // KeinGeraet, FremdeSperre: what lies there ("eine Datei")
   QString gruppe;      // KeinZugriff: the group whose members may use the device;
                        // empty where joining a group would not help
+  bool schonInGruppe = false;  // KeinZugriff: the user's account is in that group, the
+                               // running session not yet (it began before the user joined)
   QString sperrdatei;  // VerwaisteSperre, FremdeSperre, Belegt: the lock file
   QString prozess;     // Belegt: the running process the lock file names ("1234 (minicom)")
   QString benutzer;    // FremdeSperre, and Belegt by a lock whose owner cannot be known

@@ -100,6 +100,7 @@ TEST_F(ComPortMenueTest, AnAdapterIsChosenInTheMenuAndKeepsItsNumberInAnotherSoc
     EXPECT_EQ(u.meldungen.boxen.back().text,
               pv::portfehlerText(nummer, QStringLiteral("/dev/ttyS%1").arg(nummer - 1),
                                  pv::Portbefund(pv::PortUrsache::Fehlt)));
+    EXPECT_EQ(u.meldungen.boxen.back().symbol, pv::Symbol::Ausruf);
   }
 }
 
