@@ -185,11 +185,13 @@ QString portfehlerText(int comPort, const QString& pfad, const Portbefund& b) {
   const QString port = QStringLiteral("COM %1 (%2)").arg(QString::number(comPort), pfad);
   switch (b.ursache) {
     case PortUrsache::Fehlt:
-      return QStringLiteral(
-                 "Die Schnittstelle %1 gibt es nicht!\r\n"
+      return QStringLiteral("Die Schnittstelle %1 gibt es nicht!\r\n").arg(port) +
+             (b.vorhanden.isEmpty()
+                  ? QStringLiteral("Es ist keine andere serielle Schnittstelle vorhanden.\r\n")
+                  : QStringLiteral("Vorhanden sind:\r\n%1\r\n").arg(b.vorhanden.join(QStringLiteral("\r\n")))) +
+             QStringLiteral(
                  "Schließen Sie das Messgerät an, oder wählen Sie bitte unter 'Einstellungen -> COM-Port' "
-                 "eine andere Schnittstelle aus.")
-          .arg(port);
+                 "eine andere Schnittstelle aus.");
     case PortUrsache::KeinGeraet:
       return QStringLiteral("%1 ist keine serielle Schnittstelle, sondern %2!\r\n").arg(port, b.art) +
              kAndereWaehlen;

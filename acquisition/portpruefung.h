@@ -2,6 +2,7 @@
 
 #include <QSerialPort>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -41,6 +42,7 @@ struct Portbefund {
   QString prozess;     // Belegt: the running process the lock file names ("1234 (minicom)")
   QString benutzer;    // FremdeSperre, and Belegt by a lock whose owner cannot be known
                        // (sperrbesitzer.h): the user who owns what lies at the lock's place
+  QStringList vorhanden;  // Fehlt: the ports there are, as the COM-port menu names them
 };
 
 // The cause of a failed open of `pfad`; `fehler` is what the port reported,

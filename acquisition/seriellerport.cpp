@@ -63,7 +63,12 @@ void SeriellerPort::schliessen() {
   schliesst_ = false;
 }
 
-void SeriellerPort::oeffnenAbgelehnt(const QString& name, const Portbefund& befund) const {
+void SeriellerPort::oeffnenAbgelehnt(const QString& name, Portbefund befund) const {
+  if (befund.ursache == PortUrsache::Fehlt) {
+    for (const ComPortZuordnung& p : comPorts().ports) {
+      if (p.nummer != commPort_ && (p.vorhanden || p.ausUmgebung)) befund.vorhanden << comPortBeschriftung(p);
+    }
+  }
   int nummer = kPortBereitsGeoeffnet;
   if (befund.ursache == PortUrsache::Fehlt || befund.ursache == PortUrsache::KeinGeraet) {
     nummer = kUngueltigePortnummer;

@@ -29,6 +29,7 @@
 
 #include "acquisition/portpruefung.h"
 #include "acquisition/seriellerport.h"
+#include "acquisition/systemports.h"
 #include "common/sperrbesitzer.h"
 #include "support/alsniemand.h"
 #include "support/pseudoterminal.h"
@@ -67,6 +68,9 @@ void pruefen(const Fall& fall, const QString& pfad, const QString& meldung) {
 }
 
 TEST(Portpruefung, PathsThatAreNoPort) {
+  // No other port: the computer's own would be named.
+  const pv::Portliste vorher = pv::portlisteSetzen([] { return std::vector<pv::SystemPort>{}; });
+  const auto zurueck = qScopeGuard([&] { pv::portlisteSetzen(vorher); });
   QTemporaryDir ordner;
   ASSERT_TRUE(ordner.isValid());
   const QString datei = ordner.filePath(QStringLiteral("datei"));
