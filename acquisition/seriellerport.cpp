@@ -93,7 +93,7 @@ QString SeriellerPort::pfad() const {
   return geoeffneterPfad_.isEmpty() ? comPorts().ports[static_cast<size_t>(commPort_ - 1)].pfad : geoeffneterPfad_;
 }
 
-Comzuordnung SeriellerPort::comPorts() const { return comPortsErmitteln(umgebung_); }
+Comzuordnung SeriellerPort::comPorts() const { return comPortsErmitteln(umgebung_, commPort_); }
 
 QString SeriellerPort::sperrdatei() const { return port_.isOpen() ? sperrdateiPfad(pfad()) : QString(); }
 
