@@ -1,7 +1,8 @@
 #include "comports.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
-#include <array>
 
 #include "common/parameter.h"
 #include "common/textdatei.h"
@@ -12,13 +13,12 @@ namespace {
 
 const QString kKopf = QStringLiteral("[COM-Ports]");
 
-QString umgebungsname(int nummer) { return QStringLiteral("PELVARON_COM%1").arg(nummer); }
-
 QString ausUmgebung(int nummer, const QProcessEnvironment& umgebung) {
   return umgebung.value(umgebungsname(nummer)).trimmed();
 }
 
 QString schluessel(int nummer) { return QStringLiteral("COM%1").arg(nummer); }
+QString schluessel(int nummer, const char* angabe) { return schluessel(nummer) + u' ' + QLatin1String(angabe); }
 
 QString hex4(quint16 wert) { return QStringLiteral("%1").arg(wert, 4, 16, QLatin1Char('0')); }
 
@@ -30,23 +30,33 @@ int festeNummer(const QString& pfad, Plattform plattform) {
   return 0;
 }
 
-const SystemPort* portMitPfad(const std::vector<SystemPort>& system, const QString& pfad) {
-  const auto p = std::find_if(system.begin(), system.end(), [&](const SystemPort& s) { return s.pfad == pfad; });
-  return p == system.end() ? nullptr : &*p;
+// What an adapter reports, in the file: ASCII on one line, readable where
+// it is printable ASCII already.
+QString verschluesselt(const QString& text) {
+  static const QByteArray kLesbar = " !\"#$&'()*+,-./:;<=>?@[\\]^_`{|}~";
+  return QString::fromLatin1(text.toUtf8().toPercentEncoding(kLesbar));
 }
 
-// The lowest number that `frei` allows; 0 when none.
-template <typename Bedingung>
-int niedrigsteNummer(Bedingung frei) {
-  for (int n = 1; n <= kComPortAnzahl; ++n) {
-    if (frei(n)) return n;
+QString entschluesselt(const QString& text) {
+  return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+}
+
+// "FTDI FT232R USB UART, Seriennummer A6008isP": what tells the port apart.
+QString angaben(const ComPortZuordnung& port) {
+  QStringList name;
+  for (const QString& a : {port.hersteller.trimmed(), port.beschreibung.trimmed()}) {
+    if (!a.isEmpty() && !name.contains(a)) name << a;
   }
-  return 0;
+  QStringList teile;
+  if (!name.isEmpty()) teile << name.join(u' ');
+  if (!port.seriennummer.isEmpty()) teile << QStringLiteral("Seriennummer %1").arg(port.seriennummer);
+  if (!port.anschluss.isEmpty()) teile << QStringLiteral("USB-Anschluss %1").arg(port.anschluss);
+  return teile.join(QStringLiteral(", "));
 }
 
-// A USB port's identity by the socket it is plugged into.
-QString ortsKennung(const SystemPort& port) {
-  return hex4(port.vendorId) + u':' + hex4(port.productId) + u'@' + port.usbPfad;
+QString mitAngaben(const QString& text, const ComPortZuordnung& port) {
+  const QString a = angaben(port);
+  return a.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, a);
 }
 
 }  // namespace
@@ -59,12 +69,18 @@ Plattform eigenePlattform() {
 #endif
 }
 
+QString umgebungsname(int nummer) { return QStringLiteral("PELVARON_COM%1").arg(nummer); }
+
 QString festerPortPfad(int nummer, const QProcessEnvironment& umgebung, Plattform plattform) {
   if (nummer < 1 || nummer > kComPortAnzahl) return {};
   const QString gesetzt = ausUmgebung(nummer, umgebung);
   if (!gesetzt.isEmpty()) return gesetzt;
   if (plattform == Plattform::Windows) return QStringLiteral("COM%1").arg(nummer);
   return QStringLiteral("/dev/ttyS%1").arg(nummer - 1);
+}
+
+QString ortsKennung(const SystemPort& port) {
+  return hex4(port.vendorId) + u':' + hex4(port.productId) + u'@' + port.usbPfad;
 }
 
 QString portKennung(const SystemPort& port, Plattform plattform) {
@@ -76,86 +92,53 @@ QString portKennung(const SystemPort& port, Plattform plattform) {
   return geraet + u':' + nummer + u':' + port.usbPfad.section(u':', 1);
 }
 
-Comzuordnung comPortsZuordnen(const std::vector<SystemPort>& system, const Adapternummern& bekannt,
-                              const QProcessEnvironment& umgebung, Plattform plattform) {
-  std::array<bool, kComPortAnzahl + 1> fest{};
-  std::array<QString, kComPortAnzahl + 1> inhaber;  // the adapter holding each number
-  std::map<QString, const SystemPort*> angeschlossen;
-  for (const SystemPort& s : system) {
-    QString kennung = portKennung(s, plattform);
-    // Adapters of one make may share a serial number: the second is told
-    // by its socket.
-    if (angeschlossen.contains(kennung)) kennung = ortsKennung(s);
-    if (kennung.isEmpty()) {
-      fest[static_cast<size_t>(festeNummer(s.pfad, plattform))] = true;
-    } else {
-      angeschlossen.emplace(kennung, &s);
-    }
-  }
-  Comzuordnung z;
-  for (const auto& [kennung, n] : bekannt) {
-    if (n < 1 || n > kComPortAnzahl || fest[n] || !inhaber[n].isEmpty()) continue;
-    inhaber[n] = kennung;
-    z.adapter[kennung] = n;
-  }
-  for (const auto& [kennung, port] : angeschlossen) {
-    if (z.adapter.contains(kennung)) continue;
-    const auto verfuegbar = [&](int n) { return !fest[n] && ausUmgebung(n, umgebung).isEmpty(); };
-    int n = niedrigsteNummer([&](int k) { return verfuegbar(k) && inhaber[k].isEmpty(); });
-    if (n == 0) n = niedrigsteNummer([&](int k) { return verfuegbar(k) && !angeschlossen.contains(inhaber[k]); });
-    if (n == 0) continue;
-    z.adapter.erase(inhaber[n]);
-    inhaber[n] = kennung;
-    z.adapter[kennung] = n;
-  }
-
-  for (int n = 1; n <= kComPortAnzahl; ++n) {
-    ComPortZuordnung p;
-    p.nummer = n;
-    p.ausUmgebung = !ausUmgebung(n, umgebung).isEmpty();
-    p.kennung = inhaber[n];
-    const auto adapter = angeschlossen.find(inhaber[n]);
-    p.pfad = !p.ausUmgebung && adapter != angeschlossen.end() ? adapter->second->pfad
-                                                              : festerPortPfad(n, umgebung, plattform);
-    if (const SystemPort* s = portMitPfad(system, p.pfad)) {
-      p.vorhanden = true;
-      p.hersteller = s->hersteller;
-      p.beschreibung = s->beschreibung;
-    }
-    z.ports.push_back(p);
-  }
-  return z;
+Kennungsteile kennungZerlegen(const QString& kennung) {
+  static const QRegularExpression kUsb(QStringLiteral("^([0-9a-f]{4}:[0-9a-f]{4})(?:@(.*)|:([^:]*):.*)$"));
+  const QRegularExpressionMatch m = kUsb.match(kennung);
+  if (!m.hasMatch()) return {};
+  return {m.captured(1), QString::fromUtf8(QByteArray::fromPercentEncoding(m.captured(3).toLatin1())), m.captured(2)};
 }
 
 QString comPortBeschriftung(const ComPortZuordnung& port) {
+  if (port.nummer == 0) return QStringLiteral("%1 – %2").arg(mitAngaben(port.pfad, port), port.grund);
   const QString com = QStringLiteral("COM %1").arg(port.nummer);
   if (port.ausUmgebung) return QStringLiteral("%1: %2 (%3)").arg(com, port.pfad, umgebungsname(port.nummer));
-  if (port.vorhanden) {
-    QStringList angaben;
-    for (const QString& a : {port.hersteller.trimmed(), port.beschreibung.trimmed()}) {
-      if (!a.isEmpty() && !angaben.contains(a)) angaben << a;
-    }
-    return angaben.isEmpty() ? QStringLiteral("%1: %2").arg(com, port.pfad)
-                             : QStringLiteral("%1: %2 (%3)").arg(com, port.pfad, angaben.join(u' '));
-  }
-  if (!port.kennung.isEmpty()) return QStringLiteral("%1: nicht angeschlossen (%2)").arg(com, port.kennung);
+  if (port.vorhanden) return mitAngaben(QStringLiteral("%1: %2").arg(com, port.pfad), port);
+  if (!port.kennung.isEmpty()) return mitAngaben(QStringLiteral("%1: nicht angeschlossen").arg(com), port);
   return com;
 }
 
 QByteArray adapternummernText(const Adapternummern& adapter) {
-  std::map<int, QString> nachNummer;
-  for (const auto& [kennung, n] : adapter) nachNummer[n] = kennung;
   CrLfText text;
   text.zeile(kKopf);
-  for (const auto& [n, kennung] : nachNummer) text.zeile(schluessel(n) + u'=' + kennung);
+  for (const auto& [n, a] : adapter) {
+    text.zeile(schluessel(n) + u'=' + a.kennung);
+    const auto angabe = [&](const char* name, const QString& wert) {
+      if (!wert.isEmpty()) text.zeile(schluessel(n, name) + u'=' + wert);
+    };
+    angabe("Anschluss", verschluesselt(a.anschluss));
+    angabe("gesehen", a.gesehen.toUTC().toString(Qt::ISODate));
+    angabe("Hersteller", verschluesselt(a.hersteller));
+    angabe("Produkt", verschluesselt(a.beschreibung));
+  }
   return text.bytes();
 }
 
 Adapternummern adapternummernLesen(const QString& text) {
+  const auto angabe = [&](const QString& name) { return Tolvek::ParameterFinden(text, name).value_or(QString()); };
   Adapternummern adapter;
   for (int n = 1; n <= kComPortAnzahl; ++n) {
-    const QString kennung = Tolvek::ParameterFinden(text, schluessel(n)).value_or(QString());
-    if (!kennung.isEmpty()) adapter.emplace(kennung, n);
+    BekannterAdapter a;
+    a.kennung = angabe(schluessel(n));
+    a.anschluss = entschluesselt(angabe(schluessel(n, "Anschluss")));
+    const bool doppelt = std::any_of(adapter.begin(), adapter.end(), [&](const auto& k) {
+      return k.second.kennung == a.kennung && k.second.anschluss == a.anschluss;
+    });
+    if (a.kennung.isEmpty() || doppelt) continue;
+    a.gesehen = QDateTime::fromString(angabe(schluessel(n, "gesehen")), Qt::ISODate).toUTC();
+    a.hersteller = entschluesselt(angabe(schluessel(n, "Hersteller")));
+    a.beschreibung = entschluesselt(angabe(schluessel(n, "Produkt")));
+    adapter.emplace(n, a);
   }
   return adapter;
 }

@@ -8,10 +8,13 @@
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #endif
 
 #include "common/sperrbesitzer.h"
@@ -45,6 +48,32 @@ QString zugriffsgruppe(const struct stat& st) {
   if ((st.st_mode & kLesenSchreiben) != kLesenSchreiben || st.st_gid == 0) return {};
   const group* g = ::getgrgid(st.st_gid);
   return g ? QString::fromLocal8Bit(g->gr_name) : QString();
+}
+
+// Whether the user's account is in the group `gid` (the group file and the
+// account's own group), which this process is not: the session began
+// before the user joined it, and a new login is all it takes.
+bool erstNachAnmeldung(gid_t gid) {
+  const passwd* konto = ::getpwuid(::geteuid());
+  if (!konto) return false;
+  std::vector<gid_t> gruppen(64);
+  for (;;) {
+    int anzahl = static_cast<int>(gruppen.size());
+    if (::getgrouplist(konto->pw_name, konto->pw_gid, gruppen.data(), &anzahl) >= 0) {
+      gruppen.resize(static_cast<size_t>(anzahl));
+      break;
+    }
+    if (anzahl <= static_cast<int>(gruppen.size())) return false;
+    gruppen.resize(static_cast<size_t>(anzahl));
+  }
+  return std::find(gruppen.begin(), gruppen.end(), gid) != gruppen.end();
+}
+
+Portbefund keinZugriff(const struct stat& st) {
+  Portbefund befund(PortUrsache::KeinZugriff, {}, zugriffsgruppe(st));
+  // The process is not in the group, or it could use the device.
+  befund.schonInGruppe = !befund.gruppe.isEmpty() && erstNachAnmeldung(st.st_gid);
+  return befund;
 }
 
 // The process a lock file names, for the user: its id and the name of its
@@ -123,7 +152,7 @@ Portbefund portUntersuchen(const QString& pfad, QSerialPort::SerialPortError feh
   }
   if (!S_ISCHR(st.st_mode)) return Portbefund(PortUrsache::KeinGeraet, dateiart(st.st_mode));
   if (::faccessat(AT_FDCWD, name.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES) {
-    return Portbefund(PortUrsache::KeinZugriff, {}, zugriffsgruppe(st));
+    return keinZugriff(st);
   }
   // A stale lock that the port could have removed would be gone by now.
   const QString sperre = sperrdateiPfad(pfad);
@@ -142,11 +171,13 @@ QString portfehlerText(int comPort, const QString& pfad, const Portbefund& b) {
   const QString port = QStringLiteral("COM %1 (%2)").arg(QString::number(comPort), pfad);
   switch (b.ursache) {
     case PortUrsache::Fehlt:
-      return QStringLiteral(
-                 "Die Schnittstelle %1 gibt es nicht!\r\n"
+      return QStringLiteral("Die Schnittstelle %1 gibt es nicht!\r\n").arg(port) +
+             (b.vorhanden.isEmpty()
+                  ? QStringLiteral("Es ist keine andere serielle Schnittstelle vorhanden.\r\n")
+                  : QStringLiteral("Vorhanden sind:\r\n%1\r\n").arg(b.vorhanden.join(QStringLiteral("\r\n")))) +
+             QStringLiteral(
                  "Schließen Sie das Messgerät an, oder wählen Sie bitte unter 'Einstellungen -> COM-Port' "
-                 "eine andere Schnittstelle aus.")
-          .arg(port);
+                 "eine andere Schnittstelle aus.");
     case PortUrsache::KeinGeraet:
       return QStringLiteral("%1 ist keine serielle Schnittstelle, sondern %2!\r\n").arg(port, b.art) +
              kAndereWaehlen;
@@ -156,6 +187,13 @@ QString portfehlerText(int comPort, const QString& pfad, const Portbefund& b) {
                    "Sie haben keine Berechtigung, die Schnittstelle %1 zu öffnen!\r\n"
                    "Bitten Sie Ihren Administrator, Ihnen Lese- und Schreibrechte dafür zu geben.")
             .arg(port);
+      }
+      if (b.schonInGruppe) {
+        return QStringLiteral(
+                   "Sie haben keine Berechtigung, die Schnittstelle %1 zu öffnen!\r\n"
+                   "Das dürfen nur Mitglieder der Gruppe '%2'. Ihr Benutzerkonto ist bereits in dieser Gruppe; das gilt "
+                   "aber erst ab der nächsten Anmeldung. Melden Sie sich ab und wieder an, mehr ist nicht nötig.")
+            .arg(port, b.gruppe);
       }
       return QStringLiteral(
                  "Sie haben keine Berechtigung, die Schnittstelle %1 zu öffnen!\r\n"

@@ -2,6 +2,7 @@
 
 #include <QSerialPort>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -35,10 +36,13 @@ struct Portbefund {
   QString art;         // KeinGeraet, FremdeSperre: what lies there ("eine Datei", "ein Ordner")
   QString gruppe;      // KeinZugriff: the group whose members may use the device;
                        // empty where joining a group would not help
+  bool schonInGruppe = false;  // KeinZugriff: the user's account is in that group, the
+                               // running session not yet (it began before the user joined)
   QString sperrdatei;  // VerwaisteSperre, FremdeSperre, Belegt: the lock file
   QString prozess;     // Belegt: the running process the lock file names ("1234 (minicom)")
   QString benutzer;    // FremdeSperre, and Belegt by a lock whose owner cannot be known
                        // (sperrbesitzer.h): the user who owns what lies at the lock's place
+  QStringList vorhanden;  // Fehlt: the ports there are, as the COM-port menu names them
 };
 
 // The cause of a failed open of `pfad`; `fehler` is what the port reported,

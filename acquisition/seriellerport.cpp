@@ -63,7 +63,12 @@ void SeriellerPort::schliessen() {
   schliesst_ = false;
 }
 
-void SeriellerPort::oeffnenAbgelehnt(const QString& name, const Portbefund& befund) const {
+void SeriellerPort::oeffnenAbgelehnt(const QString& name, Portbefund befund) const {
+  if (befund.ursache == PortUrsache::Fehlt) {
+    for (const ComPortZuordnung& p : comPorts().ports) {
+      if (p.nummer != commPort_ && (p.vorhanden || p.ausUmgebung)) befund.vorhanden << comPortBeschriftung(p);
+    }
+  }
   int nummer = kPortBereitsGeoeffnet;
   if (befund.ursache == PortUrsache::Fehlt || befund.ursache == PortUrsache::KeinGeraet) {
     nummer = kUngueltigePortnummer;
@@ -88,7 +93,7 @@ QString SeriellerPort::pfad() const {
   return geoeffneterPfad_.isEmpty() ? comPorts().ports[static_cast<size_t>(commPort_ - 1)].pfad : geoeffneterPfad_;
 }
 
-Comzuordnung SeriellerPort::comPorts() const { return comPortsErmitteln(umgebung_); }
+Comzuordnung SeriellerPort::comPorts() const { return comPortsErmitteln(umgebung_, commPort_); }
 
 QString SeriellerPort::sperrdatei() const { return port_.isOpen() ? sperrdateiPfad(pfad()) : QString(); }
 

@@ -84,7 +84,8 @@ class SeriellerPort {
   void leitungenSetzen();
   void fehlerGemeldet(QSerialPort::SerialPortError fehler);
   void schliessen();
-  [[noreturn]] void oeffnenAbgelehnt(const QString& name, const Portbefund& befund) const;
+  // A port not there is refused with the ports there are.
+  [[noreturn]] void oeffnenAbgelehnt(const QString& name, Portbefund befund) const;
 
   QProcessEnvironment umgebung_;
   QSerialPort port_;

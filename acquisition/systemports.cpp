@@ -97,7 +97,7 @@ std::vector<SystemPort> systemPortsLesen(const QString& ttyOrdner) {
 
 Portliste portlisteSetzen(Portliste liste) { return std::exchange(portliste(), std::move(liste)); }
 
-Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung) {
+Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung, int gewaehlt) {
   const std::vector<SystemPort> system = portliste() ? portliste()() : systemPortsLesen();
   // Another user's file or link at the name is neither read nor replaced:
   // the user's own goes beside it.
@@ -106,7 +106,7 @@ Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung) {
   QString text;
   const bool gelesen = !datei.isEmpty() && textdateiLesen(datei, text, kComPortsHoechstens, Herkunft::Eigene);
   const Adapternummern bekannt = gelesen ? adapternummernLesen(text) : Adapternummern{};
-  Comzuordnung z = comPortsZuordnen(system, bekannt, umgebung);
+  Comzuordnung z = comPortsZuordnen(system, bekannt, {.umgebung = umgebung, .gewaehlt = gewaehlt});
   const bool schreibbar = gelesen || (!datei.isEmpty() && !QFileInfo::exists(datei));
   if (schreibbar && z.adapter != bekannt &&
       !dateiErsetzen(datei, adapternummernText(z.adapter), Verweise::NurEigene)) {

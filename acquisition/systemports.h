@@ -31,10 +31,11 @@ bool echteUart(const QString& eintrag);
 using Portliste = std::function<std::vector<SystemPort>()>;
 Portliste portlisteSetzen(Portliste liste);
 
-// COM 1 to COM 10 now. Adapters seen for the first time are numbered and
-// kept in the program folder's file (none while no program folder is set),
-// a file of the user's own (eigenerDateiname: beside another user's file or
-// link at the name); one that is there but cannot be read is left as it is.
-Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung);
+// COM 1 to COM 10 now, `gewaehlt` the COM number the settings choose
+// (comPortsZuordnen). What changed of the adapters' numbers is kept in the
+// program folder's file (none while no program folder is set), a file of
+// the user's own (eigenerDateiname: beside another user's file or link at
+// the name); one that is there but cannot be read is left as it is.
+Comzuordnung comPortsErmitteln(const QProcessEnvironment& umgebung, int gewaehlt);
 
 }  // namespace pv

@@ -119,6 +119,8 @@ class Form1 : public QMainWindow, private Form1Steuerelemente {
   QMenu* MEinstell = nullptr;
   QMenu* MComport = nullptr;
   std::array<QAction*, 11> MCom{};  // 1..10
+  // Below them, greyed: ports plugged in that no number reaches, with why.
+  QList<QAction*> MComOhneNummer;
   QAction* MMesOeff = nullptr;
   QAction* MSpeichern = nullptr;
   QAction* MMesSpUn = nullptr;

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 #include "acquisition/comports.h"
 #include "acquisition/seriellerport.h"
@@ -98,8 +99,20 @@ void Form1::MCom_Click(int16_t index) {
 int16_t Form1::ComPortNummer() const { return MSComm1->CommPort(); }
 
 void Form1::comPortsBeschriften() {
-  for (const ComPortZuordnung& port : MSComm1->comPorts().ports) {
-    MCom[port.nummer]->setText(comPortBeschriftung(port).replace(u'&', QStringLiteral("&&")));
+  const auto text = [](const ComPortZuordnung& port) {
+    return comPortBeschriftung(port).replace(u'&', QStringLiteral("&&"));
+  };
+  const Comzuordnung z = MSComm1->comPorts();
+  for (const ComPortZuordnung& port : z.ports) MCom[port.nummer]->setText(text(port));
+  for (QAction* a : std::exchange(MComOhneNummer, {})) {
+    MComport->removeAction(a);
+    a->deleteLater();
+  }
+  if (z.ohneNummer.empty()) return;
+  MComOhneNummer << MComport->addSeparator();
+  for (const ComPortZuordnung& port : z.ohneNummer) {
+    MComOhneNummer << MComport->addAction(text(port));
+    MComOhneNummer.back()->setEnabled(false);
   }
 }
 

@@ -102,7 +102,8 @@ void Verbindung::CommandPort_Click() {
     }
   } catch (const Portfehler& fehler) {
     fehlgeschlagen();
-    Tolvek::meldungen().hinweis(fehler.text());
+    // A warning, as the box of a connection lost.
+    Tolvek::meldungen().hinweis(fehler.text(), Symbol::Ausruf);
   } catch (const Laufzeitfehler& fehler) {
     fehlgeschlagen();
     Tolvek::Fehlerbehandlung(QStringLiteral("CommandPort"), fehler);

@@ -25,9 +25,11 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "acquisition/portpruefung.h"
 #include "acquisition/seriellerport.h"
+#include "acquisition/systemports.h"
 #include "common/sperrbesitzer.h"
 #include "support/alsniemand.h"
 #include "support/pseudoterminal.h"
@@ -66,6 +68,9 @@ void pruefen(const Fall& fall, const QString& pfad, const QString& meldung) {
 }
 
 TEST(Portpruefung, PathsThatAreNoPort) {
+  // No other port: the computer's own would be named.
+  const pv::Portliste vorher = pv::portlisteSetzen([] { return std::vector<pv::SystemPort>{}; });
+  const auto zurueck = qScopeGuard([&] { pv::portlisteSetzen(vorher); });
   QTemporaryDir ordner;
   ASSERT_TRUE(ordner.isValid());
   const QString datei = ordner.filePath(QStringLiteral("datei"));
@@ -323,15 +328,28 @@ TEST(Portpruefung, PortsThisUserMayNotTake) {
   ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
   const QString kurzname = QString::fromLocal8Bit(comm.readAll().trimmed());
 
-  const std::pair<Fall, std::function<void()>> zeilen[] = {
+  // nobody's own group, which a session begun as another group lacks.
+  const passwd* niemand = getpwnam("nobody");
+  ASSERT_NE(niemand, nullptr);
+  const group* eigene = getgrgid(niemand->pw_gid);
+  ASSERT_NE(eigene, nullptr);
+  Portbefund neuAnmelden(PortUrsache::KeinZugriff, {}, QString::fromLocal8Bit(eigene->gr_name));
+  neuAnmelden.schonInGruppe = true;
+
+  const std::tuple<Fall, std::function<void()>, std::optional<gid_t>> zeilen[] = {
       {{"only root may use it", Portbefund(PortUrsache::KeinZugriff), QStringLiteral("Administrator")},
-       [&] { ASSERT_EQ(chmod(geraet.constData(), 0600), 0); }},
+       [&] { ASSERT_EQ(chmod(geraet.constData(), 0600), 0); },
+       {}},
       {{"its group may use it", Portbefund(PortUrsache::KeinZugriff, {}, QStringLiteral("dialout")),
         QStringLiteral("usermod -aG dialout")},
        [&] {
          ASSERT_EQ(chown(geraet.constData(), 0, dialout->gr_gid), 0);
          ASSERT_EQ(chmod(geraet.constData(), 0660), 0);
-       }},
+       },
+       {}},
+      {{"in its group since after the login", neuAnmelden, QStringLiteral("Melden Sie sich ab und wieder an")},
+       [&] { ASSERT_EQ(chown(geraet.constData(), 0, niemand->pw_gid), 0); },
+       dialout->gr_gid},
       {{"a stale lock of root's", Portbefund(PortUrsache::VerwaisteSperre, {}, {}, sperre),
         QStringLiteral("sudo rm %1").arg(sperre)},
        [&] {
@@ -340,7 +358,8 @@ TEST(Portpruefung, PortsThisUserMayNotTake) {
          ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
          lock.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
          lock.write(QByteArray::number(beendeterProzess()).rightJustified(10, ' ') + '\n');
-       }},
+       },
+       {}},
       // Root's program cannot be read by another user: its lock holds the
       // port all the same, named by the process's short name.
       {{"in use", Portbefund(PortUrsache::Belegt, {}, {}, sperre, prozess(getpid(), kurzname)),
@@ -348,12 +367,13 @@ TEST(Portpruefung, PortsThisUserMayNotTake) {
        [&] {
          QFile::remove(sperre);
          anderer.setPortOpen(true);
-       }},
+       },
+       {}},
   };
-  for (const auto& [fall, vorbereiten] : zeilen) {
+  for (const auto& [fall, vorbereiten, gruppe] : zeilen) {
     vorbereiten();
     if (HasFatalFailure()) break;
-    const auto meldung = pvtest::alsNiemand([&] { return oeffnen(pfad); });
+    const auto meldung = pvtest::alsNiemand([&] { return oeffnen(pfad); }, gruppe);
     ASSERT_TRUE(meldung.has_value()) << "could not become nobody";
     pruefen(fall, pfad, *meldung);
   }

@@ -60,7 +60,8 @@ TEST_F(ComPortMenueTest, AnAdapterIsChosenInTheMenuAndKeepsItsNumberInAnotherSoc
   f().MCom[2]->trigger();
   EXPECT_TRUE(f().MCom[2]->isChecked());
   empfangenUeber(pty);
-  EXPECT_EQ(u.lies(pv::kComPortDatei), "[COM-Ports]\r\nCOM2=0403:6001:A6008isP:1.0\r\n");
+  EXPECT_TRUE(u.lies(pv::kComPortDatei)
+                  .startsWith("[COM-Ports]\r\nCOM2=0403:6001:A6008isP:1.0\r\nCOM2 Anschluss=1-1.2:1.0\r\n"));
   programm->ProgrammBeenden();
   EXPECT_TRUE(u.lies(QStringLiteral("Pelvaron.ini")).contains("\r\nSerielle Schnittstelle=2\r\n"));
 
@@ -87,20 +88,43 @@ TEST_F(ComPortMenueTest, AnAdapterIsChosenInTheMenuAndKeepsItsNumberInAnotherSoc
   empfangenUeber(anderesGeraet);
 
   // Unplugged: the number waits for it, and connecting says to plug it in,
-  // as on a ttyS port with no UART behind it (whatever its device file).
-  ports.clear();
+  // as on a ttyS port with no UART behind it (whatever its device file),
+  // and names the ports there are.
+  ports = {neu};
   emit f().MComport->aboutToShow();
-  EXPECT_EQ(f().MCom[2]->text(), QStringLiteral("COM 2: nicht angeschlossen (0403:6001:A6008isP:1.0)"));
+  EXPECT_EQ(f().MCom[2]->text(),
+            QStringLiteral("COM 2: nicht angeschlossen (FTDI FT232R USB UART, Seriennummer A6008isP)"));
   u.meldungen.boxen.clear();
+  pv::Portbefund fehlt(pv::PortUrsache::Fehlt);
+  fehlt.vorhanden = QStringList{QStringLiteral("COM 3: /dev/ttyACM0")};
   for (int16_t nummer : {2, 1}) {
     f().MCom[nummer]->trigger();
     ui().CommandPort->click();
     EXPECT_EQ(ui().CommandPort->text(), QStringLiteral("Verbinden"));
     ASSERT_FALSE(u.meldungen.boxen.empty());
-    EXPECT_EQ(u.meldungen.boxen.back().text,
-              pv::portfehlerText(nummer, QStringLiteral("/dev/ttyS%1").arg(nummer - 1),
-                                 pv::Portbefund(pv::PortUrsache::Fehlt)));
+    EXPECT_EQ(u.meldungen.boxen.back().text.toStdString(),
+              pv::portfehlerText(nummer, QStringLiteral("/dev/ttyS%1").arg(nummer - 1), fehlt).toStdString());
+    EXPECT_EQ(u.meldungen.boxen.back().symbol, pv::Symbol::Ausruf);
   }
+}
+
+// With every number taken, a further adapter is listed greyed, with why,
+// until a number is free for it.
+TEST_F(ComPortMenueTest, AnAdapterWithoutANumberIsListedGreyed) {
+  starten(QStringLiteral("Fortlaufend"), kAutomatisch);
+  for (int i = 0; i <= 10; ++i) {
+    ports.push_back(pvtest::ftdiAdapter(QStringLiteral("/dev/ttyUSB%1").arg(i), QStringLiteral("S%1").arg(i),
+                                        QStringLiteral("1-%1:1.0").arg(i)));
+  }
+  const auto letzte = [&] { return f().MComport->actions().back(); };
+  emit f().MComport->aboutToShow();
+  EXPECT_EQ(f().MCom[10]->text(), QStringLiteral("COM 10: /dev/ttyUSB9 (FTDI FT232R USB UART, Seriennummer S9)"));
+  EXPECT_EQ(letzte()->text(),
+            QStringLiteral("/dev/ttyUSB10 (FTDI FT232R USB UART, Seriennummer S10) – alle COM-Nummern vergeben"));
+  EXPECT_FALSE(letzte()->isEnabled());
+  ports.pop_back();
+  emit f().MComport->aboutToShow();
+  EXPECT_EQ(letzte(), f().MCom[10]);
 }
 
 }  // namespace

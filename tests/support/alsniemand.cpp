@@ -9,12 +9,12 @@
 
 namespace pvtest {
 
-std::optional<QString> alsNiemand(const std::function<QString()>& tun) {
+std::optional<QString> alsNiemand(const std::function<QString()>& tun, std::optional<gid_t> gruppe) {
   const passwd* niemand = getpwnam("nobody");
   int rohr[2];
   if (!niemand || pipe(rohr) != 0) return std::nullopt;
   const uid_t uid = niemand->pw_uid;
-  const gid_t gid = niemand->pw_gid;
+  const gid_t gid = gruppe.value_or(niemand->pw_gid);
   const pid_t kind = fork();
   if (kind == 0) {
     ::close(rohr[0]);
