@@ -18,6 +18,7 @@
 #include "common/fensterplatz.h"
 #include "common/meldungen.h"
 #include "common/programmordner.h"
+#include "common/rollflaeche.h"
 #include "common/textpruefung.h"
 #include "common/tolvek.h"
 #include "devices/dateinamedialog.h"
@@ -91,12 +92,14 @@ GerEigen::GerEigen(GerEigenUmfeld umfeld, QSize bildMax, QWidget* parent)
   spalten->addLayout(links);
   spalten->addLayout(mitte);
   spalten->addLayout(rechts);
+  // The columns scroll on a screen too small for them; the buttons stay.
   auto* gesamt = new QVBoxLayout(this);
-  gesamt->addLayout(spalten);
+  gesamt->addWidget(new Tolvek::Rollflaeche(spalten), 1);
   gesamt->addLayout(knoepfe);
 
   ImageDarstellen(QString());
-  // Centred on the screen.
+  // As large as the columns want, as far as the screen allows, and centred.
+  resize(sizeHint());
   Tolvek::FensterEinpassen(*this, Tolvek::Fensterplatz::Mitte);
 }
 

@@ -27,6 +27,7 @@
 #include "common/fensterplatz.h"
 #include "common/leds.h"
 #include "common/meldungen.h"
+#include "common/rollflaeche.h"
 #include "common/textpruefung.h"
 #include "main/datenlinie.h"
 #include "main/fensterlogik.h"
@@ -68,8 +69,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kAnwendungstitel);
   menuesAnlegen();
 
-  auto* zentrum = new QWidget;
   auto* spalten = new QHBoxLayout;
+  // Little room above and below, so that the content fits a work area of
+  // 768 pixels at scale 1.25 without scrolling.
+  spalten->setContentsMargins(9, 4, 9, 4);
   auto* links = new QVBoxLayout;
   links->addWidget(aufzeichnungAnlegen());
   links->addWidget(messungAnlegen());
@@ -84,8 +87,12 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   rechts->addStretch(1);
   spalten->addLayout(links, 5);
   spalten->addLayout(rechts, 6);
-  zentrum->setLayout(spalten);
-  setCentralWidget(zentrum);
+  // On a screen smaller than the content's least size (a large scale) the
+  // window may be made smaller all the same: the content then scrolls, and
+  // the menu bar and the status line stay in view.
+  setCentralWidget(new Tolvek::Rollflaeche(spalten));
+  // Room for the menu bar and the status line.
+  setMinimumSize(400, 300);
 
   // Status line: "Status:" and the text, cleared 3 s after its last change.
   auto* statusZeile = new QWidget;

@@ -20,6 +20,7 @@
 #include "common/farben.h"
 #include "common/fensterplatz.h"
 #include "common/meldungen.h"
+#include "common/rollflaeche.h"
 #include "common/textpruefung.h"
 #include "common/tolvek.h"
 #include "main/hauptzustand.h"
@@ -60,7 +61,7 @@ int gewaehlt(const std::array<QRadioButton*, N>& knoepfe) {
 
 FormEinstellungen::FormEinstellungen(QWidget* eltern) : QDialog(eltern) {
   setWindowTitle(QStringLiteral("Einstellungen"));
-  auto* raster = new QGridLayout(this);
+  auto* raster = new QGridLayout;
   raster->addWidget(schemarahmenAnlegen(), 0, 0, 2, 1);
   raster->addWidget(zeitrahmenAnlegen(), 0, 1);
   raster->addWidget(messwertrahmenAnlegen(), 1, 1);
@@ -74,9 +75,14 @@ FormEinstellungen::FormEinstellungen(QWidget* eltern) : QDialog(eltern) {
   knoepfe->addStretch(1);
   knoepfe->addWidget(CommandOK);
   knoepfe->addWidget(CommandAbbrechen);
-  raster->addLayout(knoepfe, 3, 0, 1, 2);
+  // The frames scroll on a screen too small for them; the buttons stay.
+  auto* spalte = new QVBoxLayout(this);
+  spalte->addWidget(new Tolvek::Rollflaeche(raster), 1);
+  spalte->addLayout(knoepfe);
   connect(CommandOK, &QPushButton::clicked, this, [this] { CommandOK_Click(); });
   connect(CommandAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  // As large as the frames want, as far as the screen allows.
+  resize(sizeHint());
   Tolvek::FensterEinpassen(*this);
 }
 

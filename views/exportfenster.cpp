@@ -207,11 +207,9 @@ void ExportFenster::OKButton_Click() {
     bereich = *p.bereich;
   }
   if (datei) {
-    if (const std::optional<Ablehnung> a = trennzeichenPruefen(dezimalzeichen(), gewaehltesTrennzeichen())) {
+    if (const std::optional<Ablehnung> a = trennzeichenPruefen(exportformat(bereich), gewaehltesTrennzeichen())) {
       ablehnungZeigen(*a);
-      (trennzeichenwahl() == Trennzeichenwahl::Anderes ? static_cast<QWidget*>(txtTrennzeichen)
-                                                       : comboDezimalzeichen)
-          ->setFocus();
+      trennzeichenFokus(a->fokus);
       Topmost(false);
       return;
     }
@@ -348,6 +346,19 @@ Exportformat ExportFenster::exportformat(const Bereich& bereich) const {
 QChar ExportFenster::dezimalzeichen() const {
   const QString gewaehlt = comboDezimalzeichen->currentText();
   return gewaehlt.isEmpty() ? hauptmodul().Dezimaltrennzeichen : gewaehlt.at(0);
+}
+
+void ExportFenster::trennzeichenFokus(Eingabefeld feld) {
+  const Trennzeichenwahl wahl = trennzeichenwahl();
+  if (wahl == Trennzeichenwahl::Anderes) {
+    // Back into the typed separator, all of it selected to type anew.
+    txtTrennzeichen->setFocus();
+    txtTrennzeichen->selectAll();
+  } else if (feld == Eingabefeld::Dezimalzeichen) {
+    comboDezimalzeichen->setFocus();
+  } else {
+    optTrennzeichen[static_cast<std::size_t>(wahl)]->setFocus();
+  }
 }
 
 QString ExportFenster::gewaehltesTrennzeichen() const {

@@ -120,6 +120,8 @@ class ExportFenster : public QDialog {
   // The decimal sign and the separator the file is to have.
   QChar dezimalzeichen() const;
   QString gewaehltesTrennzeichen() const;
+  // After a refused separator: the field the user changes to mend it.
+  void trennzeichenFokus(Eingabefeld feld);
 
   Dateiauswahl* auswahl_ = nullptr;
   const TabellenFenster* tabelle_ = nullptr;

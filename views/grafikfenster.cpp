@@ -50,7 +50,9 @@ int16_t kurveZeichnen(Zeichenflaeche& ziel, const std::vector<float>& y, float& 
 
 FormGRAFIK::FormGRAFIK(QWidget* parent) : QMainWindow(parent), picExport(QSize(1, 1)) {
   setWindowTitle(QStringLiteral("Grafik"));
-  setMinimumSize(kMinBreite, kMinHoehe);
+  // The least width is the graph's, or what the fields below it need where
+  // that is more: the layout keeps it.
+  setMinimumHeight(kMinHoehe);
   resize(800, 600);
   menuesAnlegen();
 
@@ -68,6 +70,7 @@ FormGRAFIK::FormGRAFIK(QWidget* parent) : QMainWindow(parent), picExport(QSize(1
   GRAF = new GrafikBild(zentral);
   QFont arial(QStringLiteral("Arial"));
   GRAF->setFont(arial);
+  GRAF->setMinimumWidth(kMinBreite);
   spalte->addWidget(GRAF, 1);
   PicStatusSammlung = statusleisteAnlegen();
   spalte->addWidget(PicStatusSammlung);
@@ -123,20 +126,29 @@ Grafikfelder FormGRAFIK::felder() const {
   return f;
 }
 
-void FormGRAFIK::xFelderBemessen(const Achsenformat& format) {
-  const QString muster =
-      breitesterFeldtext(format.code, format.nachkommastellen, hauptmodul().Dezimaltrennzeichen);
-  for (QLineEdit* feld : {TextMinimumX, TextMaximumX}) {
-    // The frame, the two-pixel inner margins and the cursor beside the text.
+void FormGRAFIK::felderBemessen() {
+  const Feldumgebung u = feldumgebung();
+  const auto bemessen = [](QLineEdit* feld, const QString& muster) {
+    // The frame, the two-pixel inner margins and the cursor beside the text;
+    // a text wider than the format's widest (a value far beyond the axis)
+    // widens the field too.
     const QMargins r = feld->textMargins();
     const int rahmen = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, feld);
-    const int breite = feld->fontMetrics().horizontalAdvance(muster) + r.left() + r.right() + 2 * rahmen + 5;
-    feld->setMinimumWidth(std::max(80, breite));
-  }
+    const QFontMetrics m = feld->fontMetrics();
+    const int text = std::max(m.horizontalAdvance(muster), m.horizontalAdvance(feld->text()));
+    feld->setMinimumWidth(std::max(80, text + r.left() + r.right() + 2 * rahmen + 5));
+  };
+  const auto achse = [&](const Achsenformat& f, QLineEdit* minimum, QLineEdit* maximum, QLineEdit* intervall) {
+    const QString muster = breitesterFeldtext(f.code, f.nachkommastellen, u.dezimaltrennzeichen);
+    bemessen(minimum, muster);
+    bemessen(maximum, muster);
+    bemessen(intervall, breitesterFeldtext(intervallCode(f.code), f.nachkommastellen, u.dezimaltrennzeichen));
+  };
+  achse(u.x, TextMinimumX, TextMaximumX, TextIntervallX);
+  achse(u.y, TextMinimumY, TextMaximumY, TextIntervallY);
 }
 
 void FormGRAFIK::felderSetzen(const Grafikfelder& f) {
-  xFelderBemessen(feldumgebung().x);
   TextMinimumX->setText(f.x.minimum);
   TextMaximumX->setText(f.x.maximum);
   TextIntervallX->setText(f.x.intervall);
@@ -147,6 +159,7 @@ void FormGRAFIK::felderSetzen(const Grafikfelder& f) {
   TextIntervallY->setText(f.y.intervall);
   CheckMinMaxAutoY->setChecked(f.y.minMaxAuto);
   CheckIntervallAutoY->setChecked(f.y.intervallAuto);
+  felderBemessen();
 }
 
 void FormGRAFIK::ergebnisZeigen(const Zeichenergebnis& r) {

@@ -201,8 +201,9 @@ class FormGRAFIK : public QMainWindow, public GrafikAnsicht {
 
   Grafikfelder felder() const;
   void felderSetzen(const Grafikfelder& f);
-  // The x range fields as wide as the longest text of the x format.
-  void xFelderBemessen(const Achsenformat& format);
+  // The axis fields as wide as the longest text of their format, or as the
+  // text they hold where that is wider.
+  void felderBemessen();
   Feldumgebung feldumgebung() const;
   void ergebnisZeigen(const Zeichenergebnis& r);
   void schrittweiteMarkieren(int index);

@@ -16,6 +16,7 @@
 #include "common/allgemein.h"
 #include "views/grafikfenster.h"
 #include "views/hilfepunkt.h"
+#include "views/umbruchzeile.h"
 
 namespace pv {
 
@@ -106,20 +107,30 @@ QWidget* FormGRAFIK::statusleisteAnlegen() {
   spalte->setContentsMargins(4, 2, 4, 2);
   spalte->setSpacing(2);
 
-  auto* oben = new QHBoxLayout;
+  // The axes, then the button, the current value and the mouse modes: side by
+  // side where the window is wide enough, else the second group below the
+  // first, so that no field is cut.
+  auto* oben = new Umbruchzeile;
   oben->setSpacing(4);
+  auto* achsen = new QHBoxLayout;
+  achsen->setSpacing(4);
+  auto* rest = new QHBoxLayout;
+  rest->setSpacing(4);
+  oben->addLayout(achsen, 0);
+  oben->addLayout(rest, 1);
   FrameAchseX = achsenrahmenAnlegen(QStringLiteral("x-Achse"), TextMinimumX, TextMaximumX, TextIntervallX,
                                     CheckMinMaxAutoX, CheckIntervallAutoX);
   FrameAchseY = achsenrahmenAnlegen(QStringLiteral("y-Achse"), TextMinimumY, TextMaximumY, TextIntervallY,
                                     CheckMinMaxAutoY, CheckIntervallAutoY);
-  oben->addWidget(FrameAchseX);
-  oben->addWidget(FrameAchseY);
+  achsen->addWidget(FrameAchseX);
+  achsen->addWidget(FrameAchseY);
+  achsen->addStretch(1);
   // The button above the current value: the row keeps room for the range
   // fields when the x format shows a date.
   auto* knopfUndWert = new QVBoxLayout;
   NeuButton = new QPushButton(QStringLiteral("&Aktualisieren"), leiste);
   knopfUndWert->addWidget(NeuButton, 0, Qt::AlignLeft);
-  oben->addLayout(knopfUndWert);
+  rest->addLayout(knopfUndWert);
 
   Frame1 = new QGroupBox(QStringLiteral("Mausaktion"), leiste);
   auto* maus = new QGridLayout(Frame1);
@@ -136,7 +147,7 @@ QWidget* FormGRAFIK::statusleisteAnlegen() {
   maus->addWidget(OptionKoordinaten, 1, 0);
   maus->addWidget(CheckMWRasten, 1, 1);
   maus->addWidget(OptionFlaecheninhalt, 2, 0);
-  oben->addWidget(Frame1);
+  rest->addWidget(Frame1);
 
   QVBoxLayout* wert = knopfUndWert;
   Label9 = new QLabel(QStringLiteral("aktueller Messwert"), leiste);
@@ -156,7 +167,7 @@ QWidget* FormGRAFIK::statusleisteAnlegen() {
   einheiten->addWidget(lblEinheit2);
   wert->addWidget(Label9);
   wert->addLayout(einheiten);
-  oben->addStretch(1);
+  rest->addStretch(1);
   spalte->addLayout(oben);
 
   auto* unten = new QHBoxLayout;

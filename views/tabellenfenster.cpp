@@ -207,7 +207,9 @@ void TabellenFenster::Fuellen() {
       case Eingabefeld::Von: VonText->setFocus(); break;
       case Eingabefeld::Bis: BisText->setFocus(); break;
       case Eingabefeld::Schritt: txtStep->setFocus(); break;
-      case Eingabefeld::Keins: break;
+      case Eingabefeld::Keins:
+      case Eingabefeld::Dezimalzeichen:
+      case Eingabefeld::Trennzeichen: break;
     }
     return;
   }

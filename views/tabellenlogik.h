@@ -28,8 +28,9 @@ struct Bereich {
   }
 };
 
-// The field a refusal sends the focus to.
-enum class Eingabefeld { Keins, Von, Bis, Schritt };
+// The field a refusal sends the focus to (the last two: the export's
+// decimal sign and its separator).
+enum class Eingabefeld { Keins, Von, Bis, Schritt, Dezimalzeichen, Trennzeichen };
 
 // A refusal of the user's range: the message box and where the focus goes.
 struct Ablehnung {

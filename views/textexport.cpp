@@ -154,13 +154,49 @@ Ablehnung keineMesswerteZumExport() {
   return {QStringLiteral("Es liegen keine Meßwerte vor!"), Eingabefeld::Keins, Symbol::Kritisch, QString()};
 }
 
-std::optional<Ablehnung> trennzeichenPruefen(QChar dezimalzeichen, const QString& trennzeichen) {
-  if (trennzeichen != QString(dezimalzeichen)) return std::nullopt;
-  return Ablehnung{QStringLiteral("Dezimalzeichen und Trennzeichen dürfen nicht gleich sein: Mit '%1' als beidem "
-                                  "ließen sich die Zahlen in der Datei nicht mehr auseinanderhalten.\r\n"
-                                  "Bitte wählen Sie ein anderes Dezimalzeichen oder Trennzeichen.")
-                       .arg(dezimalzeichen),
-                   Eingabefeld::Keins, Symbol::Ausruf};
+QString zeichenInWerten(QChar c, const Exportformat& f) {
+  const QChar d = f.dezimalzeichen;
+  // The clock codes 13 to 16 and the date code 16, in either column.
+  const auto zeitformat = [&f](int16_t von) {
+    return (f.xCode >= von && f.xCode <= 16) || (f.yCode >= von && f.yCode <= 16);
+  };
+  const QString exponent = u'1' + QString(d) + QStringLiteral("50E+03");
+  const QString datum = QStringLiteral("24.12.2026 18:30:00");
+  if (c == d) return QStringLiteral("'%1' ist das Dezimalzeichen der Zahlen").arg(c);
+  if (c >= u'0' && c <= u'9') return QStringLiteral("'%1' ist eine Ziffer").arg(c);
+  if (c == u'-') return QStringLiteral("'-' ist das Vorzeichen negativer Werte");
+  if (c == u'+') return QStringLiteral("'+' ist ein Vorzeichen, wie im Exponenten von %1").arg(exponent);
+  if (c == u'E')
+    return QStringLiteral("'E' steht im Exponenten, wie in %1, und in 'ERR' für einen Wert, der sich nicht "
+                          "darstellen lässt")
+        .arg(exponent);
+  if (c == u'e') return QStringLiteral("'e' liest sich wie 'E' als Exponent, wie in %1").arg(exponent);
+  if (c == u'R') return QStringLiteral("'R' steht in 'ERR' für einen Wert, der sich nicht darstellen lässt");
+  if (c == u':' && zeitformat(13))
+    return QStringLiteral("':' steht in der Uhrzeit, wie in %1").arg(zeitformat(16) ? datum : QStringLiteral("01:30:00"));
+  if (c == u'.' && zeitformat(16)) return QStringLiteral("'.' steht im Datum, wie in %1").arg(datum);
+  if (c == u' ' && zeitformat(16))
+    return QStringLiteral("das Leerzeichen steht zwischen Datum und Uhrzeit, wie in %1").arg(datum);
+  return {};
+}
+
+std::optional<Ablehnung> trennzeichenPruefen(const Exportformat& f, const QString& trennzeichen) {
+  if (trennzeichen == QString(f.dezimalzeichen))
+    return Ablehnung{QStringLiteral("Dezimalzeichen und Trennzeichen dürfen nicht gleich sein: Mit '%1' als beidem "
+                                    "ließen sich die Zahlen in der Datei nicht mehr auseinanderhalten.\r\n"
+                                    "Bitte wählen Sie ein anderes Dezimalzeichen oder Trennzeichen.")
+                         .arg(f.dezimalzeichen),
+                     Eingabefeld::Dezimalzeichen, Symbol::Ausruf};
+  for (const QChar c : trennzeichen) {
+    const QString grund = zeichenInWerten(c, f);
+    if (grund.isEmpty()) continue;
+    return Ablehnung{QStringLiteral("Das Trennzeichen '%1' kann auch in den exportierten Werten stehen: %2. "
+                                    "So ließen sich die Werte in der Datei nicht mehr auseinanderhalten.\r\n"
+                                    "Bitte wählen Sie ein anderes Trennzeichen.")
+                         .arg(trennzeichen, grund),
+                     Eingabefeld::Trennzeichen, Symbol::Ausruf};
+  }
+  return std::nullopt;
 }
 
 ExportVorgaben exportVorgaben(int32_t m, const std::optional<TabellenFelder>& tabelle, QChar dezimaltrennzeichen) {

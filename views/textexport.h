@@ -100,10 +100,18 @@ Bereichspruefung exportbereichPruefen(const QString& von, const QString& bis, co
 // The message when there is nothing to export.
 Ablehnung keineMesswerteZumExport();
 
-// A text file whose separator is its decimal sign cannot be read back
-// ("1,0,5" is one, two or three numbers): such a pair is refused, with the
-// message that says why. Nothing for any other pair.
-std::optional<Ablehnung> trennzeichenPruefen(QChar dezimalzeichen, const QString& trennzeichen);
+// Why a character can stand inside one field of a data line written in
+// `format` (a digit, a sign, the decimal sign, the exponent's "E", the "ERR"
+// of a value that cannot be shown, the clock's ":", the date's "." and
+// blank); empty when it cannot.
+QString zeichenInWerten(QChar zeichen, const Exportformat& format);
+
+// A separator that can stand inside a field cannot be told from it when the
+// file is read back ("1,0,5" is one, two or three numbers): refused, with
+// the message that says why. A separator that is the decimal sign sends the
+// focus to the decimal sign, any other refusal to the separator. Nothing for
+// a separator no field can hold, nor for the empty one.
+std::optional<Ablehnung> trennzeichenPruefen(const Exportformat& format, const QString& trennzeichen);
 
 // The table window's range fields, when it is open.
 struct TabellenFelder {

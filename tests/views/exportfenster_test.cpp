@@ -105,25 +105,41 @@ TEST_F(ExportFensterTest, ARangeIsCheckedAndThinnedByTheStep) {
   EXPECT_TRUE(f.entladen());
 }
 
-// "," as decimal sign with "Komma" (or "." typed as "Anderes") would write
-// rows nobody can split again: refused before the file is asked for.
-TEST_F(ExportFensterTest, ADecimalSignThatIsAlsoTheSeparatorIsRefused) {
+// A separator that can stand inside a value (the decimal sign, "E", the
+// date's blank, ...) would write rows nobody can split again: refused before
+// the file is asked for, the focus on what the user changes to mend it.
+TEST_F(ExportFensterTest, ASeparatorThatCanStandInsideAValueIsRefused) {
   pv::ExportFenster f(QStringLiteral("Datei"), nullptr, nullptr, &auswahl);
+  f.show();
   f.comboDezimalzeichen->setCurrentIndex(0);
   f.optTrennzeichen[2]->setChecked(true);
   f.OKButton_Click();
   ASSERT_EQ(boxen().size(), 1u);
   EXPECT_TRUE(boxen()[0].text.startsWith(QStringLiteral("Dezimalzeichen und Trennzeichen dürfen nicht gleich sein")));
+  EXPECT_EQ(f.focusWidget(), f.comboDezimalzeichen);
   EXPECT_EQ(auswahl.aufrufe, 0);
   EXPECT_FALSE(f.entladen());
 
   f.comboDezimalzeichen->setCurrentIndex(1);
-  f.optTrennzeichen[4]->setChecked(true);
-  f.txtTrennzeichen->setText(QStringLiteral("."));
+  f.optTrennzeichen[4]->click();
+  for (const QString& trenner : {QStringLiteral("."), QStringLiteral("E")}) {
+    f.txtTrennzeichen->setText(trenner);
+    f.optTrennzeichen[0]->setFocus();
+    f.OKButton_Click();
+    EXPECT_EQ(f.focusWidget(), f.txtTrennzeichen);
+  }
+  ASSERT_EQ(boxen().size(), 3u);
+  EXPECT_TRUE(boxen()[2].text.startsWith(QStringLiteral("Das Trennzeichen 'E' kann auch in den exportierten Werten "
+                                                        "stehen: 'E' steht im Exponenten")));
+  // The date's blank: the option is where the user chooses another one.
+  pv::hauptmodul().einstellungen.XZahlenformatnummer = 16;
+  f.optTrennzeichen[3]->setChecked(true);
   f.OKButton_Click();
-  EXPECT_EQ(boxen().size(), 2u);
+  ASSERT_EQ(boxen().size(), 4u);
+  EXPECT_EQ(f.focusWidget(), f.optTrennzeichen[3]);
   EXPECT_EQ(auswahl.aufrufe, 0);
 
+  pv::hauptmodul().einstellungen.XZahlenformatnummer = 10;
   f.optTrennzeichen[2]->setChecked(true);
   f.OKButton_Click();
   EXPECT_EQ(datenzeilen().first(), QByteArray("1,0.00,10.000"));

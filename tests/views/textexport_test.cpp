@@ -1,4 +1,7 @@
+#include <QSet>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "common/textdatei.h"
 #include "support/testhilfe.h"
@@ -75,22 +78,77 @@ TEST(TextExport, FilesMatchTheStoredOnesByteForByte) {
   }
 }
 
-// A separator that is the decimal sign makes rows like "1,0,5,1,25" that
-// nobody can split again: refused, with the reason; every other pair passes.
-TEST(TextExport, ADecimalSignThatIsAlsoTheSeparatorIsRefused) {
-  for (const QChar dezimal : {u',', u'.'}) {
-    SCOPED_TRACE(QString(dezimal).toStdString());
-    const std::optional<pv::Ablehnung> a = pv::trennzeichenPruefen(dezimal, QString(dezimal));
+// Every character a field of a data line holds, in every number and time
+// format, is one the separator may not hold: the rule covers what the writer
+// writes (negative times, exponents, "ERR", clock and date texts).
+TEST(TextExport, NoCharacterAFieldHoldsCanBeTheSeparator) {
+  pv::Messdaten d;
+  const float x[] = {0.0f, -75.5f, 3723.5f, 1.0e12f};
+  const float y[] = {1.25f, -2.5f, 1.5e-7f, 1.5e12f, std::numeric_limits<float>::quiet_NaN()};
+  for (const float xi : x)
+    for (const float yi : y) d.anhaengen(xi, yi);
+  pv::ExportOptionen o = optionen(QStringLiteral("\t"), u',');
+  o.bereich = {1, d.m, 1};
+  o.messStart = QDateTime(QDate(2026, 12, 24), QTime(18, 0));
+  for (const QChar dezimal : {u',', u'.'})
+    for (int16_t xCode = 10; xCode <= 16; ++xCode)
+      for (int16_t yCode = 0; yCode <= 8; ++yCode) {
+        o.dezimalzeichen = dezimal;
+        o.xCode = xCode;
+        o.yCode = yCode;
+        QSet<QChar> gesehen;
+        for (const QByteArray& zeile : datenzeilen(pv::exportText(d, {}, o)))
+          for (const char c : zeile) gesehen.insert(QChar(c));
+        gesehen.remove(u'\t');
+        for (const QChar c : gesehen) {
+          EXPECT_TRUE(pv::trennzeichenPruefen(o, QStringLiteral(";") + c))
+              << "'" << QString(c).toStdString() << "' in code " << xCode << "/" << yCode;
+        }
+      }
+}
+
+// What the fields cannot hold passes; a refusal says why and where the
+// focus goes.
+TEST(TextExport, ASeparatorThatCanStandInsideAFieldIsRefusedWithTheReason) {
+  pv::Exportformat f;
+  f.xCode = 10;
+  f.yCode = 0;
+  for (const QString& erlaubt : {QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(" § "), QStringLiteral(":"),
+                                QStringLiteral("."), QStringLiteral("|"), QStringLiteral("r"), QString()})
+    EXPECT_FALSE(pv::trennzeichenPruefen(f, erlaubt)) << erlaubt.toStdString();
+
+  struct Fall {
+    int16_t xCode;
+    QChar dezimal;
+    QString trenner;
+    pv::Eingabefeld fokus;
+    const char* grund;
+  };
+  const Fall faelle[] = {
+      {10, u',', QStringLiteral(","), pv::Eingabefeld::Dezimalzeichen, "Dezimalzeichen und Trennzeichen"},
+      {10, u'.', QStringLiteral("."), pv::Eingabefeld::Dezimalzeichen, "Dezimalzeichen und Trennzeichen"},
+      {10, u',', QStringLiteral(";,"), pv::Eingabefeld::Trennzeichen, "',' ist das Dezimalzeichen der Zahlen"},
+      {10, u',', QStringLiteral("E"), pv::Eingabefeld::Trennzeichen, "'E' steht im Exponenten, wie in 1,50E+03, "},
+      {10, u'.', QStringLiteral("e"), pv::Eingabefeld::Trennzeichen, "'e' liest sich wie 'E' als Exponent, wie in "
+                                                                      "1.50E+03"},
+      {10, u',', QStringLiteral("R"), pv::Eingabefeld::Trennzeichen, "'R' steht in 'ERR'"},
+      {10, u',', QStringLiteral("x7"), pv::Eingabefeld::Trennzeichen, "'7' ist eine Ziffer"},
+      {10, u',', QStringLiteral("+"), pv::Eingabefeld::Trennzeichen, "'+' ist ein Vorzeichen"},
+      {10, u',', QStringLiteral("-"), pv::Eingabefeld::Trennzeichen, "'-' ist das Vorzeichen negativer Werte"},
+      {13, u',', QStringLiteral(":"), pv::Eingabefeld::Trennzeichen, "':' steht in der Uhrzeit, wie in 01:30:00"},
+      {16, u',', QStringLiteral("."), pv::Eingabefeld::Trennzeichen, "'.' steht im Datum, wie in 24.12.2026"},
+      {16, u'.', QStringLiteral(" "), pv::Eingabefeld::Trennzeichen, "das Leerzeichen steht zwischen Datum und Uhrzeit"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.trenner.toStdString());
+    f.xCode = fall.xCode;
+    f.dezimalzeichen = fall.dezimal;
+    const std::optional<pv::Ablehnung> a = pv::trennzeichenPruefen(f, fall.trenner);
     ASSERT_TRUE(a);
-    EXPECT_TRUE(a->text.startsWith(QStringLiteral("Dezimalzeichen und Trennzeichen dürfen nicht gleich sein: Mit '") +
-                                   dezimal + u'\''))
-        << a->text.toStdString();
-    for (const Trennzeichenwahl wahl : {Trennzeichenwahl::Tabstop, Trennzeichenwahl::Semikolon,
-                                        Trennzeichenwahl::Leerzeichen, Trennzeichenwahl::Anderes})
-      EXPECT_FALSE(pv::trennzeichenPruefen(dezimal, pv::trennzeichen(wahl, QString(dezimal) + dezimal)));
+    EXPECT_TRUE(a->text.contains(QString::fromUtf8(fall.grund))) << a->text.toStdString();
+    EXPECT_EQ(a->fokus, fall.fokus);
+    EXPECT_EQ(a->symbol, pv::Symbol::Ausruf);
   }
-  EXPECT_TRUE(pv::trennzeichenPruefen(u',', pv::trennzeichen(Trennzeichenwahl::Komma, {})));
-  EXPECT_FALSE(pv::trennzeichenPruefen(u'.', pv::trennzeichen(Trennzeichenwahl::Komma, {})));
 }
 
 TEST(TextExport, HeaderNamesTheUnitWithThePrefixTheValuesAreWrittenIn) {
