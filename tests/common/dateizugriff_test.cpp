@@ -7,16 +7,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <utility>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "common/cp1252.h"
+#include "common/textdatei.h"
 #include "common/dateizugriff.h"
 #include "common/fehlerbehandlung.h"
 #include "common/programmordner.h"
+#include "support/fremdeablage.h"
 #include "support/kleinesdateisystem.h"
+#include "support/speicherdeckel.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -89,6 +96,7 @@ TEST(Dateizugriff, AFileIsReadOnlyUpToItsBound) {
   EXPECT_EQ(fehler, Dateifehler::ZuGross);
 
   ASSERT_TRUE(QFile::resize(pfad, qint64(8) << 30));
+  const pvtest::Speicherdeckel deckel;  // a read past the bound fails, and takes no more
   EXPECT_FALSE(pv::dateiLesen(pfad, inhalt));
   EXPECT_EQ(pv::dateiLesen(name.constData(), puffer, sizeof puffer, Herkunft::Fremde, fehler), 10);
   EXPECT_EQ(fehler, Dateifehler::ZuGross);

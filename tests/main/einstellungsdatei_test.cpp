@@ -16,6 +16,8 @@
 #include "main/einstellungsdatei.h"
 #include "main/werkseinstellungen.h"
 #include "support/alsniemand.h"
+#include "support/fremdeablage.h"
+#include "support/speicherdeckel.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -334,7 +336,10 @@ TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
     u.meldungen.antworten.push_back(f.antwort);
     Einstellungen e;
     int16_t status = -1;
-    EXPECT_TRUE(pvtest::kehrtZurueck([&] { status = pv::iniLesen(u.pfad(), u',', e); }, ini));
+    {
+      const pvtest::Speicherdeckel deckel;  // a read past the bound fails, and takes no more
+      EXPECT_TRUE(pvtest::kehrtZurueck([&] { status = pv::iniLesen(u.pfad(), u',', e); }, ini));
+    }
     EXPECT_EQ(status, f.status);
     ASSERT_EQ(u.meldungen.boxen.size(), f.grund ? 2u : 1u);
     if (f.grund) {
