@@ -39,16 +39,6 @@ Portbefund nachMeldung(QSerialPort::SerialPortError fehler) {
 
 #if defined(Q_OS_UNIX)
 
-QString dateiart(mode_t modus) {
-  if (S_ISREG(modus)) return QStringLiteral("eine Datei");
-  if (S_ISDIR(modus)) return QStringLiteral("ein Ordner");
-  if (S_ISFIFO(modus)) return QStringLiteral("eine benannte Pipe (FIFO)");
-  if (S_ISSOCK(modus)) return QStringLiteral("ein Socket");
-  if (S_ISBLK(modus)) return QStringLiteral("ein Laufwerk");
-  if (S_ISLNK(modus)) return QStringLiteral("eine symbolische Verknüpfung");
-  return QStringLiteral("etwas anderes");
-}
-
 // The group whose members may use the device, where joining it helps: the
 // group has read and write rights and is not root's own.
 QString zugriffsgruppe(const struct stat& st) {
