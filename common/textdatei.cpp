@@ -259,7 +259,7 @@ bool eigeneErsetzen(const QString& ziel, const QByteArray& inhalt, int* fehler) 
     }
     grund = da ? (std::rename(neu.constData(), name.constData()) == 0 ? 0 : errno)
                : benennen(weg, neu, name, inhalt);
-    if (grund == 0 || weg == Benennung::Anlegen) neu.clear();
+    if (grund == 0 || (!da && weg == Benennung::Anlegen)) neu.clear();  // renamed, or taken away by benennen
   }
   if (!neu.isEmpty()) ::unlink(neu.constData());
   if (grund == 0) {
