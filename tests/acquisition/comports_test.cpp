@@ -247,8 +247,9 @@ TEST(ComPorts, TheNumbersFollowNoOtherUsersLinkAtTheirSecondChoiceName) {
     EXPECT_NE(z.adapter.at(QStringLiteral("0403:6001:A6008isP:1.0")), 7);
     EXPECT_EQ(u.lies(QStringLiteral("opfer")), opferDa ? ihre : QByteArray());
     EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("opfer"))), opferDa);
-    if (art == Zweitname::Verweis)
+    if (art == Zweitname::Verweis) {
       EXPECT_EQ(u.lies(QStringLiteral("ComPorts-0-2.ini")), pv::adapternummernText(z.adapter));
+    }
   }
   pv::portlisteSetzen(vorher);
 }

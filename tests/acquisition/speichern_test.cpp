@@ -244,7 +244,9 @@ TEST(Debugdatei, FollowsNoOtherUsersLinkAtItsSecondChoiceName) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(u.lies(QStringLiteral("opfer")), "ihres");
     EXPECT_EQ(u.lies(QStringLiteral("DebugData.txt")), "ihres");
-    if (art == pvtest::Zweitname::Verweis) EXPECT_EQ(u.lies(QStringLiteral("DebugData-0-2.txt")), "Zeile\r\n");
+    if (art == pvtest::Zweitname::Verweis) {
+      EXPECT_EQ(u.lies(QStringLiteral("DebugData-0-2.txt")), "Zeile\r\n");
+    }
   }
 }
 

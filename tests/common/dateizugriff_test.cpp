@@ -253,9 +253,14 @@ TEST(Dateizugriff, AFileOfTheProgramsOwnTakesTheNextFreeNameAndKeepsIt) {
   name = pv::eigenerName(erste);
   EXPECT_EQ(name.pfad, d.filePath(QStringLiteral("a-0-4.ini")));
   EXPECT_EQ(name.uebergangen.size(), 2);
-  for (int n = 2; n <= 30; ++n)
-    if (n != 3) QFile::remove(d.filePath(QStringLiteral("a-0-%1.ini").arg(n))), ihre(QStringLiteral("a-0-%1.ini").arg(n));
+  // Every name taken: none is free.
   ihre(QStringLiteral("a-0.ini"));
+  for (int n = 2; n <= 30; ++n) {
+    const QString weitere = QStringLiteral("a-0-%1.ini").arg(n);
+    if (n == 3) continue;
+    QFile::remove(d.filePath(weitere));
+    ihre(weitere);
+  }
   EXPECT_FALSE(pv::eigenerName(erste).frei);
 }
 
