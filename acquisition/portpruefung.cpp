@@ -17,6 +17,7 @@
 #include <vector>
 #endif
 
+#include "common/dateizugriff.h"
 #include "common/sperrbesitzer.h"
 
 namespace pv {
@@ -76,14 +77,17 @@ Portbefund keinZugriff(const struct stat& st) {
   return befund;
 }
 
+// A process's short name: 15 bytes and a line end, as the kernel keeps it.
+constexpr qint64 kKurznameHoechstens = 64;
+
 // The process a lock file names, for the user: its id and the name of its
 // program, from the process's short name where its program cannot be read
 // (another user's).
 QString prozessText(int64_t pid) {
   char name[PATH_MAX];
   if (programmName(pid, name, sizeof name)) return QStringLiteral("%1 (%2)").arg(pid).arg(QFile::decodeName(name));
-  QFile kurzname(QStringLiteral("/proc/%1/comm").arg(pid));
-  const QByteArray kurz = kurzname.open(QIODevice::ReadOnly) ? kurzname.readAll().trimmed() : QByteArray();
+  QByteArray kurz;
+  if (dateiLesen(QStringLiteral("/proc/%1/comm").arg(pid), kurz, kKurznameHoechstens)) kurz = kurz.trimmed();
   return kurz.isEmpty() ? QString::number(pid) : QStringLiteral("%1 (%2)").arg(pid).arg(QString::fromLocal8Bit(kurz));
 }
 

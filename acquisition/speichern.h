@@ -105,7 +105,8 @@ Speicherergebnis WertSpeichern(float wert, int64_t laufzeitMs, Messdaten& messun
 float xSchritt(float x);
 
 // The debug line's start and end pieces, and appending a line to the debug
-// file "DebugData.txt" in `ordner` (followed by an empty line).
+// file "DebugData.txt" in `ordner` (followed by an empty line), a file of
+// the user's own named by eigenerDateiname.
 QString debugAnfang(const QDateTime& jetzt, qsizetype pufferlaenge, const QByteArray& datensatz);
 QString debugEnde(const QDateTime& jetzt);
 bool debugSchreiben(const QString& ordner, const QString& zeile);

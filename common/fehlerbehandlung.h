@@ -42,8 +42,9 @@ namespace Tolvek {
 // The handler never throws.
 void Fehlerbehandlung(const QString& label, int32_t nummer, const QString& text) noexcept;
 
-// The error log: "ErrLog.txt" in the program folder, or "ErrLog-<uid>.txt"
-// beside it where another user's file bears that name (pv::eigenerDateiname).
+// The error log: "ErrLog.txt" in the program folder, or, where another
+// user's entry bears that name, "ErrLog-<uid>.txt" or the next name free of
+// other users' entries beside it (pv::eigenerDateiname).
 QString FehlerLogDatei();
 void Fehlerbehandlung(const QString& label, const pv::Laufzeitfehler& fehler) noexcept;
 // A program run-time error (pv::Laufzeitfehler) keeps its number; any other

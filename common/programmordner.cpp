@@ -31,7 +31,7 @@ constexpr qint64 kListeHoechstens = 64 * 1024;
 void fehlendeMitgelieferteKopieren(const QString& von, const QString& nach) {
   const QStringList arten{QStringLiteral("*.ger"), QStringLiteral("*.pvf"), QStringLiteral("*.gif"),
                           QStringLiteral("*.jpg"), QStringLiteral("*.bmp")};
-  const QString listenpfad = QDir(nach).filePath(kMitgeliefertListe);
+  const QString listenpfad = eigenerDateiname(QDir(nach).filePath(kMitgeliefertListe));
   QStringList schonDa = eigeneListeLesen(listenpfad);
   const qsizetype bekannt = schonDa.size();
   for (const QFileInfo& info : QDir(von).entryInfoList(arten, QDir::Files)) {

@@ -162,17 +162,6 @@ bool sperrbesitzerLaeuft(const Sperrbesitzer& b) {
   return vergleichsname(b.name, name, sizeof name) && std::strcmp(programm, name) == 0;
 }
 
-QString dateiart(mode_t modus) {
-  if (S_ISREG(modus)) return QStringLiteral("eine Datei");
-  if (S_ISDIR(modus)) return QStringLiteral("ein Ordner");
-  if (S_ISFIFO(modus)) return QStringLiteral("eine benannte Pipe (FIFO)");
-  if (S_ISSOCK(modus)) return QStringLiteral("ein Socket");
-  if (S_ISBLK(modus)) return QStringLiteral("ein Laufwerk");
-  if (S_ISCHR(modus)) return QStringLiteral("ein Gerät");
-  if (S_ISLNK(modus)) return QStringLiteral("eine symbolische Verknüpfung");
-  return QStringLiteral("etwas anderes");
-}
-
 QString keineSperreText(const Sperrbesitzer& b) {
   if (!S_ISREG(b.modus)) return dateiart(b.modus);
   return QStringLiteral("eine Datei von %1").arg(QLocale(QLocale::German).formattedDataSize(b.groesse));

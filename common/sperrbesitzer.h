@@ -59,10 +59,6 @@ bool programmName(int64_t pid, char* puffer, size_t groesse);
 // a box: "eine benannte Pipe (FIFO)", "eine Datei von 8,00 GiB".
 QString keineSperreText(const Sperrbesitzer& besitzer);
 
-// The kind of file `modus` tells, in words for a box: "eine Datei",
-// "ein Ordner", "eine symbolische Verknüpfung".
-QString dateiart(mode_t modus);
-
 // The name of the user `uid`, for a message; the number where the system
 // knows no name.
 QString benutzerName(uid_t uid);

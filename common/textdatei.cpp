@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -17,20 +18,22 @@
 #include "cp1252.h"
 #include "fehlerbehandlung.h"
 #include "laufzeitfehler.h"
+#include "sperrbesitzer.h"
 #include "systemfehler.h"
 
 namespace pv {
 
-bool textdateiLesen(const QString& pfad, QString& text, qint64 grenze, Herkunft herkunft, Dateifehler* fehler) {
+bool textdateiLesen(const QString& pfad, QString& text, qint64 grenze, Herkunft herkunft, Dateifehler* fehler,
+                    int* nummer) {
   QByteArray bytes;
-  if (!dateiLesen(pfad, bytes, grenze, herkunft, fehler)) return false;
+  if (!dateiLesen(pfad, bytes, grenze, herkunft, fehler, nummer)) return false;
   text = vonCp1252(bytes);
   return true;
 }
 
 namespace {
 
-Dateisystemaufrufe aufrufe;
+const Dateisystemaufrufe& aufrufe = dateisystemaufrufe();
 
 // Said in the error log and on standard error: the log itself may be what
 // cannot be written.
@@ -81,18 +84,21 @@ class Ordnereintrag {
   int fehler_ = 0;
 };
 
-enum class Verweisart { Keiner, Eigener, Fremder };
-
-Verweisart verweisart(const QByteArray& pfad, struct stat& st) {
-  if (::lstat(pfad.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return Verweisart::Keiner;
-  return st.st_uid == ::geteuid() ? Verweisart::Eigener : Verweisart::Fremder;
-}
-
 void fremderVerweisMelden(const QString& pfad) {
   dateihinweis(Laufzeitfehler::kPfadZugriff,
                QStringLiteral("Die Datei %1 ist ein Verweis eines anderen Benutzers; ihm wird nicht gefolgt, "
                               "die Datei wurde nicht geschrieben.")
                    .arg(QDir::toNativeSeparators(pfad)));
+}
+
+// Another user's entry at the name of a file of the program's own: named,
+// with its kind and owner.
+void fremdenEintragMelden(const QString& pfad, const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return fremderVerweisMelden(pfad);
+  dateihinweis(Laufzeitfehler::kPfadZugriff,
+               QStringLiteral("An der Stelle der Datei %1 liegt %2 des Benutzers %3; Pelvaron ersetzt nichts "
+                              "eines anderen Benutzers, die Datei wurde nicht geschrieben.")
+                   .arg(QDir::toNativeSeparators(pfad), dateiart(st.st_mode), benutzerName(st.st_uid)));
 }
 
 // The permissions a replacement keeps: those of the file at `pfad` where
@@ -106,10 +112,11 @@ std::optional<mode_t> eigenerModus(const QByteArray& pfad) {
 }
 
 // An existing file that this user may not write is not replaced through a
-// link, as an editor would not overwrite it either.
-bool ersetzbar(const QString& ziel) {
+// link, as an editor would not overwrite it either: 0, or the system's
+// reason (EACCES, EROFS).
+int ersetzbar(const QString& ziel) {
   const QByteArray name = QFile::encodeName(ziel);
-  return ::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0;
+  return ::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0 ? 0 : errno;
 }
 
 // Writes `inhalt` into the new file `name`, made here, up to the disk; on
@@ -120,7 +127,7 @@ int exklusivSchreiben(const QByteArray& name, const QByteArray& inhalt, std::opt
   const bool ok = (!modus || ::fchmod(fd, *modus) == 0) && allesSchreiben(fd, inhalt.constData(), size_t(inhalt.size())) &&
                   ::fsync(fd) == 0;
   int fehler = ok ? 0 : errno;
-  const bool zu = ::close(fd) == 0;
+  const bool zu = (aufrufe.schliessen ? aufrufe.schliessen(fd) : ::close(fd)) == 0;
   if (zu && ok) return 0;
   if (ok) fehler = errno;  // the close reports a write the disk refused late
   ::unlink(name.constData());
@@ -148,16 +155,14 @@ QByteArray nebendateiSchreiben(const QString& ziel, const QByteArray& inhalt, st
 
 // Replaces whatever bears the name (a file, a link) by the new file,
 // without following a link.
-bool anDieStelleSetzen(const QString& pfad, const QByteArray& inhalt, bool verweis, int* fehler) {
+bool anDieStelleSetzen(const QString& pfad, const QByteArray& inhalt, int* fehler) {
   const Ordnereintrag ordner(QFileInfo(pfad).absolutePath());
   const QByteArray ziel = QFile::encodeName(pfad);
   const QByteArray neu = nebendateiSchreiben(pfad, inhalt, eigenerModus(ziel), fehler);
   if (neu.isEmpty()) return false;
   if (std::rename(neu.constData(), ziel.constData()) != 0) {
     if (fehler) *fehler = errno;
-    // A folder where anyone may write keeps its entries for their owners.
     ::unlink(neu.constData());
-    if (verweis) fremderVerweisMelden(pfad);
     return false;
   }
   ordner.sichern(pfad);
@@ -197,7 +202,7 @@ int benennen(Benennung& weg, const QByteArray& neu, const QByteArray& ziel, cons
 
 bool fremderVerweis(const QString& pfad) {
   struct stat st {};
-  return verweisart(QFile::encodeName(pfad), st) == Verweisart::Fremder;
+  return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != ::geteuid();
 }
 
 bool eigenerOrdner(const QString& pfad) {
@@ -206,59 +211,75 @@ bool eigenerOrdner(const QString& pfad) {
          st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-Dateisystemaufrufersatz::Dateisystemaufrufersatz(const Dateisystemaufrufe& neu)
-    : vorher_(std::exchange(aufrufe, neu)) {}
-
-Dateisystemaufrufersatz::~Dateisystemaufrufersatz() { aufrufe = vorher_; }
-
 QString echterPfad(const QString& pfad) {
   char echt[PATH_MAX];
   if (!pfad.isEmpty() && ::realpath(QFile::encodeName(pfad).constData(), echt)) return QFile::decodeName(echt);
   return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
 }
 
+QString verweisZiel(const QString& pfad, Verweise verweise) {
+  char ziel[PATH_MAX];
+  const QByteArray name = QFile::encodeName(pfad);
+  if (verweiseFolgen(name.constData(), ziel, verweise == Verweise::NurEigene) == Verweisende::Unlesbar) return pfad;
+  if (name == ziel) return pfad;
+  // Qt takes "a/.." out as written, where the system goes through the link
+  // "a" first: the folder is given as the system reaches it, where it is.
+  char* schnitt = std::strrchr(ziel, '/');
+  if (!schnitt) return QFile::decodeName(ziel);
+  const QByteArray datei(schnitt + 1);
+  *schnitt = '\0';
+  char echt[PATH_MAX];
+  if (!::realpath(schnitt == ziel ? "/" : ziel, echt)) return QFile::decodeName(QByteArray(ziel) + '/' + datei);
+  return QDir(QFile::decodeName(echt)).filePath(QFile::decodeName(datei));
+}
+
 namespace {
 
-// The path the link `link` leads to, as the system takes it: a relative
-// target ("../x") counts from the folder the link really lies in, which may
-// be reached through a linked folder. Empty where it cannot be read.
-QString naechstesZiel(const QString& link) {
-  char ziel[PATH_MAX];
-  const ssize_t n = ::readlink(QFile::encodeName(link).constData(), ziel, sizeof ziel);
-  if (n <= 0 || n == ssize_t(sizeof ziel)) return {};
-  const QString roh =
-      QDir(echterPfad(QFileInfo(link).absolutePath())).filePath(QFile::decodeName(QByteArray(ziel, n)));
-  const qsizetype schnitt = roh.lastIndexOf(u'/');
-  const QString ordner = schnitt == 0 ? QStringLiteral("/") : roh.left(schnitt);
-  // A folder missing on the way keeps its ".." as the system would meet it.
-  return QFileInfo::exists(ordner) ? QDir(echterPfad(ordner)).filePath(roh.mid(schnitt + 1)) : roh;
+// Puts the new file at `ziel`, where nothing of another user's bears the
+// name: over the user's own entry, or under the free name, replacing
+// nothing that another user put there meanwhile.
+bool eigeneErsetzen(const QString& ziel, const QByteArray& inhalt, int* fehler) {
+  const Ordnereintrag ordner(QFileInfo(ziel).absolutePath());
+  const QByteArray name = QFile::encodeName(ziel);
+  Benennung weg = Benennung::Umbenennen;
+  QByteArray neu;
+  int grund = EEXIST;
+  for (int versuch = 0; versuch < 3 && grund == EEXIST; ++versuch) {
+    struct stat st {};
+    const bool da = ::lstat(name.constData(), &st) == 0;
+    if (da && st.st_uid != ::geteuid()) {
+      fremdenEintragMelden(ziel, st);
+      grund = EPERM;
+      break;
+    }
+    // The last way of naming writes the file under the name itself.
+    if (neu.isEmpty() && (da || weg != Benennung::Anlegen)) {
+      neu = nebendateiSchreiben(ziel, inhalt, eigenerModus(name), &grund);
+      if (neu.isEmpty()) break;
+    }
+    grund = da ? (std::rename(neu.constData(), name.constData()) == 0 ? 0 : errno)
+               : benennen(weg, neu, name, inhalt);
+    if (grund == 0 || (!da && weg == Benennung::Anlegen)) neu.clear();  // renamed, or taken away by benennen
+  }
+  if (!neu.isEmpty()) ::unlink(neu.constData());
+  if (grund == 0) {
+    ordner.sichern(ziel);
+    return true;
+  }
+  if (fehler) *fehler = grund;
+  return false;
 }
 
 }  // namespace
 
-QString verweisZiel(const QString& pfad, Verweise verweise) {
-  QString jetzt = pfad;
-  for (int tiefe = 0; tiefe < 40; ++tiefe) {
-    struct stat st {};
-    const Verweisart art = verweisart(QFile::encodeName(jetzt), st);
-    if (art == Verweisart::Keiner || (art == Verweisart::Fremder && verweise == Verweise::NurEigene)) return jetzt;
-    jetzt = naechstesZiel(jetzt);
-    if (jetzt.isEmpty()) break;
-  }
-  return pfad;  // a loop of links, or one that cannot be read
-}
-
 bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise, int* fehler) {
-  struct stat st {};
-  const Verweisart art = verweisart(QFile::encodeName(pfad), st);
   // Never through another user's link: not even one set meanwhile, nor one
   // that the user's own links lead to.
-  if (verweise == Verweise::NurEigene && art != Verweisart::Eigener)
-    return anDieStelleSetzen(pfad, inhalt, art == Verweisart::Fremder, fehler);
   const QString ziel = verweisZiel(pfad, verweise);
-  if (verweise == Verweise::NurEigene && fremderVerweis(ziel)) return anDieStelleSetzen(ziel, inhalt, true, fehler);
-  if (ersetzbar(ziel)) return anDieStelleSetzen(ziel, inhalt, false, fehler);
-  if (fehler) *fehler = EACCES;
+  if (verweise == Verweise::NurEigene) return eigeneErsetzen(ziel, inhalt, fehler);
+  const int nein = ersetzbar(ziel);
+  if (nein == 0) return anDieStelleSetzen(ziel, inhalt, fehler);
+  if (fehler) *fehler = nein;
   return false;
 }
 
@@ -298,7 +319,7 @@ bool probeSchreiben(const QString& ziel, int* fehler) {
 
 bool dateiSchreibbar(const QString& pfad) {
   const QString ziel = verweisZiel(pfad);
-  return ersetzbar(ziel) && probeSchreiben(ziel, nullptr);
+  return ersetzbar(ziel) == 0 && probeSchreiben(ziel, nullptr);
 }
 
 bool ordnerSchreibbar(const QString& ordner, int* fehler) {
@@ -312,7 +333,7 @@ bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel) {
   const std::optional<mode_t> modus = eigenerModus(name);
   QFile datei(zwischendatei);
   const bool ok = datei.open(QIODevice::ReadOnly) && (!modus || ::fchmod(datei.handle(), *modus) == 0) &&
-                  ::fsync(datei.handle()) == 0 && ersetzbar(echt) &&
+                  ::fsync(datei.handle()) == 0 && ersetzbar(echt) == 0 &&
                   std::rename(QFile::encodeName(zwischendatei).constData(), name.constData()) == 0;
   if (!ok) {
     QFile::remove(zwischendatei);
@@ -330,7 +351,7 @@ bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verw
   // own links lead to.
   const QString verweis = fehler == Dateifehler::Fremd ? verweisZiel(pfad, verweise) : QString();
   if (!verweis.isEmpty() && fremderVerweis(verweis)) fremderVerweisMelden(verweis);
-  if (grund) *grund = nummer != 0 ? systemfehlerText(nummer) : dateifehlerText(fehler);
+  if (grund) *grund = dateifehlerText(fehler, nummer);
   return fehler == Dateifehler::Keiner;
 }
 

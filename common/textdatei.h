@@ -16,15 +16,16 @@ namespace pv {
 
 // Reads a whole Windows-1252 text file into a string, as dateiLesen reads.
 bool textdateiLesen(const QString& pfad, QString& text, qint64 grenze = kDateiHoechstens,
-                    Herkunft herkunft = Herkunft::Benannt, Dateifehler* fehler = nullptr);
+                    Herkunft herkunft = Herkunft::Benannt, Dateifehler* fehler = nullptr, int* nummer = nullptr);
 
 // How a link at a file's path is taken. The program's own files of fixed
 // name in its folder (the safety file, the settings, the logs) may lie in a
-// folder that other users write too: there a link that another user made
-// (running as root: anyone but root) is never followed. Such a link is
-// replaced by the file itself, or, where the folder does not allow that,
-// the write fails and the error log names the link. A file the user named
-// is written through any link.
+// folder that other users write too: there only the user's own links are
+// followed, and nothing of another user's (running as root: anyone but
+// root) is written through or replaced, a link, a file, a FIFO or anything
+// else: the write fails, and standard error and the error log name it and
+// its owner (eigenerDateiname finds a name that holds none). A file the
+// user named is written through any link.
 enum class Verweise { Folgen, NurEigene };
 
 // Whether `pfad` is such a link of another user.
@@ -38,7 +39,8 @@ bool eigenerOrdner(const QString& pfad);
 // once every byte is on disk under the file's name; on any failure before
 // the new file takes the old one's place (a full disk) the old file stays
 // as it was. Following links, an existing file this user may not write is
-// not replaced. The new file keeps the old one's permissions where this user
+// not replaced. With NurEigene, a missing file is put in its place without
+// replacing one that another user makes there meanwhile. The new file keeps the old one's permissions where this user
 // owns it; one of another user's (planted in a folder that anyone may write)
 // is not copied: the file gets what a new file gets. The folder that holds
 // the new name is synced afterwards, so that it survives a power loss: a
@@ -47,7 +49,8 @@ bool eigenerOrdner(const QString& pfad);
 // in the error log, as a file saved that may not survive a power loss.
 // Where `fehler` is given, a failure puts the system's error number there
 // (systemfehler.h tells it in words): that of the step that failed, the
-// flush to disk and the rename included.
+// flush to disk and the rename included (EPERM: another user's entry bears
+// the name, where only the user's own count).
 bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen,
                    int* fehler = nullptr);
 
@@ -58,9 +61,10 @@ bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt, Verweise verwe
 QString echterPfad(const QString& pfad);
 
 // The path a write through `pfad` puts its file at: where `pfad` is a link,
-// its target, followed to the end as the system follows it (a target still
-// missing too); else `pfad`. With NurEigene the way stops at another user's
-// link, which is returned.
+// its target, followed to the end as verweiseFolgen follows it (a target
+// still missing too), with the folder it lies in as echterPfad gives it;
+// else `pfad`. With NurEigene the way stops at another user's link, which
+// is returned.
 QString verweisZiel(const QString& pfad, Verweise verweise = Verweise::Folgen);
 
 // Puts a new file holding `inhalt` into `ordner` under the first of the
@@ -98,26 +102,6 @@ bool dateiUebernehmen(const QString& zwischendatei, const QString& ziel);
 // words ("Kein Speicherplatz mehr auf dem Gerät").
 bool dateiAnhaengen(const QString& pfad, const QByteArray& inhalt, Verweise verweise = Verweise::Folgen,
                     QString* grund = nullptr);
-
-// The system calls that a file system may lack or fail in, replaceable so
-// that tests can try such a file system; each left empty is the real one.
-struct Dateisystemaufrufe {
-  int (*ordnerOeffnen)(const char* pfad) = nullptr;  // open(O_RDONLY | O_DIRECTORY)
-  int (*ordnerSync)(int fd) = nullptr;               // fsync of that folder
-  int (*umbenennenOhneErsetzen)(const char* alt, const char* neu) = nullptr;  // renameat2(RENAME_NOREPLACE)
-  int (*verknuepfen)(const char* alt, const char* neu) = nullptr;             // link
-};
-// Puts `aufrufe` in place for as long as it lives, then the ones before.
-class Dateisystemaufrufersatz {
- public:
-  explicit Dateisystemaufrufersatz(const Dateisystemaufrufe& aufrufe);
-  ~Dateisystemaufrufersatz();
-  Dateisystemaufrufersatz(const Dateisystemaufrufersatz&) = delete;
-  Dateisystemaufrufersatz& operator=(const Dateisystemaufrufersatz&) = delete;
-
- private:
-  Dateisystemaufrufe vorher_;
-};
 
 // The names of the files in `ordner` that match `muster` ("*.ger"), in
 // file-name order, hidden ones included: a name the user saves may begin

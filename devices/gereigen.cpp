@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/allgemein.h"
+#include "common/bilddatei.h"
 #include "common/dateiauswahl.h"
 #include "common/fensterplatz.h"
 #include "common/meldungen.h"
@@ -447,8 +447,7 @@ void GerEigen::ImageDarstellen(const QString& bild) {
     picNoPic->show();
     return;
   }
-  QImageReader leser(Programmordner::datei(bild));
-  const QImage b = leser.read();
+  const QImage b = bildLesen(Programmordner::datei(bild));
   if (b.isNull()) {
     Tolvek::meldungen().hinweis(QStringLiteral("Ungültiges Bild!"));
     picNoPic->show();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QTimer>
 
 #include "common/allgemein.h"
+#include "common/bilddatei.h"
 #include "common/meldungen.h"
 #include "common/programmordner.h"
 #include "common/tolvek.h"
@@ -176,8 +176,7 @@ void Hauptfensterbedienung::imgPC_DblClick() {
   int16_t& bild = einstellungen().Computerbild;
   bild = naechstesComputerbild(bild);
   c_.picPC->clear();
-  QImageReader leser(Programmordner::datei(computerbildDatei(bild)));
-  const QImage gelesen = leser.read();
+  const QImage gelesen = bildLesen(Programmordner::datei(computerbildDatei(bild)));
   if (gelesen.isNull()) {
     f_.StatusSetzen(computerbildFehlt(bild));
     return;

@@ -405,6 +405,21 @@ QString iniDatei(const QString& programmordner) {
   return eigenerDateiname(QDir(programmordner).filePath(kIniDatei));
 }
 
+namespace {
+
+// Where other users' entries bear the settings file's first names: whose
+// they are, and where this user's settings are kept instead; a line.
+QString anderenGehoerendText(const QString& ersteWahl) {
+  const Eigenname name = eigenerName(ersteWahl);
+  if (name.uebergangen.isEmpty()) return {};
+  const QString folge = name.frei ? S("Ihre Einstellungen werden in\n%1\ngespeichert.")
+                                        .arg(QDir::toNativeSeparators(name.pfad))
+                                  : S("Für Ihre Einstellungen ist daneben kein Name frei.");
+  return uebergangenText(name) + S(". ") + folge + u'\n';
+}
+
+}  // namespace
+
 int16_t iniLesen(const QString& programmordner, QChar dezimal, Einstellungen& e) {
   e.ToolTippsSetzen = false;
   const QDir ordner(programmordner);
@@ -427,19 +442,20 @@ int16_t iniLesen(const QString& programmordner, QChar dezimal, Einstellungen& e)
 
   QString inhalt;
   Dateifehler lesefehler = Dateifehler::Keiner;
-  if (!textdateiLesen(datei, inhalt, kIniHoechstens, Herkunft::Eigene, &lesefehler)) {
+  int nummer = 0;
+  if (!textdateiLesen(datei, inhalt, kIniHoechstens, Herkunft::Eigene, &lesefehler, &nummer)) {
     // One that is there but cannot be read (no permission, a folder, a
     // FIFO, far too large) is named with the reason first.
     const bool vorhanden = lesefehler != Dateifehler::Fehlt;
     if (vorhanden) {
       meldungen.hinweis(S("Die Datei\r\n%1\r\nkann nicht gelesen werden (%2).")
-                            .arg(QDir::toNativeSeparators(datei), dateifehlerText(lesefehler)),
+                            .arg(QDir::toNativeSeparators(datei), dateifehlerText(lesefehler, nummer)),
                         Symbol::Kritisch, kAnwendungstitel);
     }
     const QString fehler = vorhanden ? S("Die Pelvaron-Initialisierungsdatei konnte nicht gelesen werden.\n")
                                      : S("Die Pelvaron-Initialisierungsdatei konnte nicht gefunden werden.\n");
     const Antwort a = meldungen.zeigen(
-        fehler + S("Soll eine Standardkonfiguration geladen werden?"),
+        fehler + anderenGehoerendText(ordner.filePath(kIniDatei)) + S("Soll eine Standardkonfiguration geladen werden?"),
         S("Fehler beim Laden der Initialisierungsdatei"), Knoepfe::JaNein, Symbol::Keins,
         Antwort::Ja);
     return a == Antwort::Nein ? kIniBeenden : kIniStandard;

@@ -20,9 +20,10 @@ inline const QString kAlteIniDateiUmbenannt = QStringLiteral("Pelvar.old");
 inline const QString kIniKopf = QStringLiteral("[Pelvaron-Initialisierungsdatei Version 3.0.2]");
 
 // The settings file of this user in the program folder: "Pelvaron.ini",
-// or, where another user's file or link bears that name (a folder that
-// users share), "Pelvaron-<uid>.ini" beside it, which is kept on once made
-// (eigenerDateiname). Read and written both under this name.
+// or, where another user's entry bears that name (a folder that users
+// share), "Pelvaron-<uid>.ini" beside it, or the next name free of other
+// users' entries, which is kept on once made (eigenerDateiname). Read and
+// written both under this name.
 QString iniDatei(const QString& programmordner);
 
 // Results of iniLesen.
@@ -38,8 +39,10 @@ enum : int16_t {
 //    renamed "Pelvar.old"; result 0. When the conversion fails, the user is
 //    asked whether to load the defaults (2) or to end (3).
 //  - The settings file (iniDatei) is missing: the user is asked likewise
-//    (2 or 3). One that is there but cannot be used (no permission, no
-//    regular file, too large) is named first in a box with the reason.
+//    (2 or 3); where other users' entries bear its first names, the
+//    question says whose and where the settings go. One that is there but
+//    cannot be used (no permission, no regular file, too large, another
+//    user's) is named first in a box with the system's reason.
 //  - Its first item is not the header: asked likewise (2 or 3).
 //  - Otherwise every key is applied (see iniTextLesen); result 0 or 1.
 // Decimal numbers are read with `dezimal` as the mark; the other of "," and

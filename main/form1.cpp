@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +21,7 @@
 #include "acquisition/groessenordnung.h"
 #include "acquisition/seriellerport.h"
 #include "common/balken.h"
+#include "common/bilddatei.h"
 #include "common/bildschirmbild.h"
 #include "common/farben.h"
 #include "common/fensterplatz.h"
@@ -432,9 +432,7 @@ QSize Form1::GeraetebildFlaeche() const { return picMessgeraet->contentsRect().s
 bool Form1::GeraetebildLaden(const QString& datei, const QString& ausrichtung, QPoint punkt, int hMax, int wMax) {
   imgGeraeteBild->hide();
   if (datei.isEmpty()) return false;
-  QImageReader leser(datei);
-  leser.setAutoTransform(true);
-  const QImage bild = leser.read();
+  const QImage bild = bildLesen(datei);
   if (bild.isNull()) return false;
   const QRect platz = bildPlatzieren(bild.size(), ausrichtung, punkt, imgGeraeteBild->geometry(), hMax, wMax);
   imgGeraeteBild->setPixmap(bildEingepasst(bild, platz.size(), imgGeraeteBild->devicePixelRatioF()));

@@ -17,6 +17,7 @@
 #include "common/laufzeitfehler.h"
 #include "common/meldungen.h"
 #include "common/speichergrenze.h"
+#include "common/systemfehler.h"
 #include "common/textdatei.h"
 #include "common/tolvek.h"
 #include "common/zahlen.h"
@@ -486,14 +487,15 @@ Leseergebnis messdateiLesen(const QString& datei, bool messungLaeuft) {
   // never holds the program. Its bound is the memory at hand, which the
   // reading itself asks.
   Dateifehler fehler = Dateifehler::Keiner;
-  const int fd = dateiOeffnen(QFile::encodeName(datei).constData(), O_RDONLY, Herkunft::Benannt, fehler);
+  int nummer = 0;
+  const int fd = dateiOeffnen(QFile::encodeName(datei).constData(), O_RDONLY, Herkunft::Benannt, fehler, nullptr, &nummer);
   QFile quelle;
   if (fd < 0 || !quelle.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     if (fd >= 0) ::close(fd);
     if (fehler == Dateifehler::Fehlt || fehler == Dateifehler::KeineDatei)
       e.status = Lesestatus::NichtGefunden;
-    else
-      fehlgeschlagen(e, zugriffsfehler());
+    else  // with the file and the system's reason
+      fehlgeschlagen(e, Laufzeitfehler(Laufzeitfehler::kPfadZugriff, zugriffsfehlerText(datei, nummer)));
     return e;
   }
   return messdateiAuswerten(quelle);

@@ -46,9 +46,11 @@ QString nichtGeschriebenText(const QString& was, const QString& ordner) {
 
 namespace {
 
-// Where `pfad` is a file, it as `Ersatzdatei`; else one with no path.
+// Where `pfad` is a file of the user's own, it as `Ersatzdatei`, held open
+// as every file the program reads is opened; else one with no path.
 Ersatzdatei ersatzdatei(const QString& pfad) {
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  Dateifehler fehler = Dateifehler::Keiner;
+  const int fd = dateiOeffnen(QFile::encodeName(pfad).constData(), O_RDONLY, Herkunft::Eigene, fehler);
   if (fd < 0) return {};
   return {pfad, std::shared_ptr<const int>(new int(fd), [](const int* f) {
             ::close(*f);

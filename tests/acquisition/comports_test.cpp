@@ -12,6 +12,7 @@
 
 #include "acquisition/comports.h"
 #include "acquisition/systemports.h"
+#include "support/fremdeablage.h"
 #include "support/testhilfe.h"
 #include "support/usbadapter.h"
 
@@ -369,6 +370,39 @@ TEST(ComPorts, AnotherUsersFileAtTheNumbersNameIsNeitherReadNorInTheWay) {
   ASSERT_EQ(symlink("fremd", name.constData()), 0);
   EXPECT_EQ(nummer(pv::comPortsErmitteln({}, 1), QStringLiteral("/dev/ttyUSB0")), 1);
   EXPECT_EQ(u.lies(QStringLiteral("ziel.ini")), ihre);
+  pv::portlisteSetzen(vorher);
+}
+
+// The numbers' file at its second-choice name: another user's link there is
+// passed over for the next free name, the user's own link there that leads
+// on through theirs is neither read (their numbers are not taken) nor
+// written through (where it leads to no file yet, none is made there).
+TEST(ComPorts, TheNumbersFollowNoOtherUsersLinkAtTheirSecondChoiceName) {
+  const pv::Portliste vorher = pv::portlisteSetzen([] {
+    return std::vector{pvtest::ftdiAdapter(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A6008isP"), QStringLiteral("1-1:1.0"))};
+  });
+  const QByteArray ihre = "[COM-Ports]\r\nCOM7=0403:6001:A6008isP:1.0\r\n";
+  using pvtest::Zweitname;
+  for (const auto& [art, opferDa] : {std::pair(Zweitname::Verweis, true), std::pair(Zweitname::Kette, true),
+                                     std::pair(Zweitname::Kette, false)}) {
+    SCOPED_TRACE(testing::Message() << int(art) << opferDa);
+    pvtest::Programmumgebung u;
+    if (!pvtest::fremdAblegen(u.pfad(), pv::kComPortDatei, QStringLiteral("ComPorts-0.ini"), art)) {
+      pv::portlisteSetzen(vorher);
+      GTEST_SKIP() << "needs root and a user nobody to own a file";
+    }
+    if (opferDa) u.schreibe(QStringLiteral("opfer"), ihre);
+    else ASSERT_TRUE(QFile::remove(u.pfad(QStringLiteral("opfer"))));
+    testing::internal::CaptureStderr();
+    const pv::Comzuordnung z = pv::comPortsErmitteln({});
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(z.adapter.at(QStringLiteral("0403:6001:A6008isP:1.0")), 7);
+    EXPECT_EQ(u.lies(QStringLiteral("opfer")), opferDa ? ihre : QByteArray());
+    EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("opfer"))), opferDa);
+    if (art == Zweitname::Verweis) {
+      EXPECT_EQ(u.lies(QStringLiteral("ComPorts-0-2.ini")), pv::adapternummernText(z.adapter));
+    }
+  }
   pv::portlisteSetzen(vorher);
 }
 

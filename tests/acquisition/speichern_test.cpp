@@ -11,6 +11,8 @@
 
 #include "acquisition/ansichten.h"
 #include "common/textdatei.h"
+#include "support/fremdeablage.h"
+#include "support/testhilfe.h"
 
 namespace {
 
@@ -226,6 +228,26 @@ TEST(Debugdatei, LinesAreAppendedWithAnEmptyLineAfterEach) {
   ASSERT_TRUE(pv::dateiLesen(QDir(ordner.path()).filePath("DebugData.txt"), inhalt));
   const QByteArray eine = "02.01.2026 03:04:05\tLen(DataCol):3\tDta$:'DC\r'\t02.01.2026 03:04:05\r\n\r\n";
   EXPECT_EQ(inhalt, eine + eine);
+}
+
+// The debug file at its second-choice name: another user's link there is
+// passed over for the next free name, the user's own link there that leads
+// on through theirs is not followed; their files stay as they were.
+TEST(Debugdatei, FollowsNoOtherUsersLinkAtItsSecondChoiceName) {
+  for (const pvtest::Zweitname art : {pvtest::Zweitname::Verweis, pvtest::Zweitname::Kette}) {
+    SCOPED_TRACE(int(art));
+    pvtest::Programmumgebung u;  // the error log's lines go there
+    if (!pvtest::fremdAblegen(u.pfad(), QStringLiteral("DebugData.txt"), QStringLiteral("DebugData-0.txt"), art))
+      GTEST_SKIP() << "needs root and a user nobody to own a file";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pv::debugSchreiben(u.pfad(), QStringLiteral("Zeile")), art == pvtest::Zweitname::Verweis);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(u.lies(QStringLiteral("opfer")), "ihres");
+    EXPECT_EQ(u.lies(QStringLiteral("DebugData.txt")), "ihres");
+    if (art == pvtest::Zweitname::Verweis) {
+      EXPECT_EQ(u.lies(QStringLiteral("DebugData-0-2.txt")), "Zeile\r\n");
+    }
+  }
 }
 
 }  // namespace

@@ -7,16 +7,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <utility>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "common/cp1252.h"
+#include "common/textdatei.h"
 #include "common/dateizugriff.h"
 #include "common/fehlerbehandlung.h"
 #include "common/programmordner.h"
+#include "support/fremdeablage.h"
 #include "support/kleinesdateisystem.h"
+#include "support/speicherdeckel.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -89,6 +96,7 @@ TEST(Dateizugriff, AFileIsReadOnlyUpToItsBound) {
   EXPECT_EQ(fehler, Dateifehler::ZuGross);
 
   ASSERT_TRUE(QFile::resize(pfad, qint64(8) << 30));
+  const pvtest::Speicherdeckel deckel;  // a read past the bound fails, and takes no more
   EXPECT_FALSE(pv::dateiLesen(pfad, inhalt));
   EXPECT_EQ(pv::dateiLesen(name.constData(), puffer, sizeof puffer, Herkunft::Fremde, fehler), 10);
   EXPECT_EQ(fehler, Dateifehler::ZuGross);
@@ -188,6 +196,135 @@ TEST(Dateizugriff, AFullDiskFailsAnAppendWithItsReasonAndChangesNothing) {
                                   .arg(klein.pfad(QStringLiteral("ErrLog.txt")))))
       << gesagt.left(300).toStdString();
   EXPECT_TRUE(gesagt.contains(QStringLiteral("Fehler 5: voll xxx")));
+}
+
+// The error log at its second-choice name: another user's link there is
+// passed over for the next free name, and the log says whose entries it
+// passed over; the user's own link there that leads on through theirs is
+// not followed. The file their links lead to stays as it was.
+TEST(Dateizugriff, TheErrorLogFollowsNoOtherUsersLinkAtItsSecondChoiceName) {
+  for (const pvtest::Zweitname art : {pvtest::Zweitname::Verweis, pvtest::Zweitname::Kette}) {
+    SCOPED_TRACE(int(art));
+    pvtest::Programmumgebung u;
+    if (!pvtest::fremdAblegen(u.pfad(), QStringLiteral("ErrLog.txt"), QStringLiteral("ErrLog-0.txt"), art))
+      GTEST_SKIP() << "needs root and a user nobody to own a file";
+    testing::internal::CaptureStderr();
+    Tolvek::FehlerProtokollieren(QStringLiteral("Test"), 5, QStringLiteral("eins"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(u.lies(QStringLiteral("opfer")), "ihres");
+    EXPECT_EQ(u.lies(QStringLiteral("ErrLog.txt")), "ihres");
+    if (art == pvtest::Zweitname::Kette) continue;
+    const QString weiter = u.pfad(QStringLiteral("ErrLog-0-2.txt"));
+    EXPECT_EQ(Tolvek::FehlerLogDatei(), weiter);
+    const QString log = pv::vonCp1252(u.lies(QStringLiteral("ErrLog-0-2.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("ErrLog.txt ist eine Datei des Benutzers nobody, ErrLog-0.txt eine "
+                                            "symbolische Verknüpfung des Benutzers nobody; Pelvaron legt seine "
+                                            "Datei stattdessen als %1 an.\r\n")
+                                 .arg(weiter)))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Fehler 5: eins\r\n"))) << log.toStdString();
+  }
+}
+
+// The user's file of the program's own takes the first name that nothing of
+// another user's bears, and stays under a further name once it is made
+// there; where every name is taken, none is free.
+TEST(Dateizugriff, AFileOfTheProgramsOwnTakesTheNextFreeNameAndKeepsIt) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to own a file";
+  QTemporaryDir ordner;
+  const QDir d(ordner.path());
+  const auto ihre = [&](const QString& name) {
+    const QByteArray pfad = QFile::encodeName(d.filePath(name));
+    ASSERT_EQ(mkfifo(pfad.constData(), 0666), 0);
+    ASSERT_EQ(chown(pfad.constData(), niemand->pw_uid, gid_t(-1)), 0);
+  };
+  const QString erste = d.filePath(QStringLiteral("a.ini"));
+  ihre(QStringLiteral("a-0.ini"));
+  EXPECT_EQ(pv::eigenerName(erste).pfad, erste);
+  ihre(QStringLiteral("a.ini"));
+  pv::Eigenname name = pv::eigenerName(erste);
+  EXPECT_EQ(name.pfad, d.filePath(QStringLiteral("a-0-2.ini")));
+  EXPECT_EQ(pv::uebergangenText(name), QStringLiteral("a.ini ist eine benannte Pipe (FIFO) des Benutzers nobody, "
+                                                       "a-0.ini eine benannte Pipe (FIFO) des Benutzers nobody"));
+  ihre(QStringLiteral("a-0-3.ini"));
+  ASSERT_TRUE(pv::dateiErsetzen(d.filePath(QStringLiteral("a-0-4.ini")), "meins", pv::Verweise::NurEigene));
+  ASSERT_TRUE(QFile::remove(d.filePath(QStringLiteral("a-0.ini"))));
+  name = pv::eigenerName(erste);
+  EXPECT_EQ(name.pfad, d.filePath(QStringLiteral("a-0-4.ini")));
+  EXPECT_EQ(name.uebergangen.size(), 2);
+  // Every name taken: none is free.
+  ihre(QStringLiteral("a-0.ini"));
+  for (int n = 2; n <= 30; ++n) {
+    const QString weitere = QStringLiteral("a-0-%1.ini").arg(n);
+    if (n == 3) continue;
+    QFile::remove(d.filePath(weitere));
+    ihre(weitere);
+  }
+  EXPECT_FALSE(pv::eigenerName(erste).frei);
+}
+
+// A failed append takes back what it wrote and no more: another copy's
+// line appended between its open and its write stays, where the write
+// fails part of the way and where only the close reports the failure. The
+// reason is the system's.
+const char* andereZeile = nullptr;  // appended before the first write
+int schreibFehler = 0, schliessFehler = 0;
+TEST(Dateizugriff, AFailedAppendTakesBackOnlyItsOwnBytes) {
+  static QString pfad;
+  pv::Dateisystemaufrufe aufrufe;
+  aufrufe.schreiben = [](int fd, const void* daten, size_t laenge) -> ssize_t {
+    if (const char* zeile = std::exchange(andereZeile, nullptr)) {
+      const int andere = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_APPEND);
+      if (andere < 0 || ::write(andere, zeile, std::strlen(zeile)) < 0 || ::close(andere) != 0) return -1;
+    }
+    if (schreibFehler == 0) return ::write(fd, daten, laenge);
+    if (laenge == 1) return errno = std::exchange(schreibFehler, 0), -1;
+    return ::write(fd, daten, laenge - 1);  // all but the last byte: then the disk is full
+  };
+  aufrufe.schliessen = [](int fd) { return ::close(fd) != 0 || schliessFehler == 0 ? 0 : (errno = schliessFehler, -1); };
+  const pv::Dateisystemaufrufersatz ersatz(aufrufe);
+  QTemporaryDir ordner;
+  pfad = QDir(ordner.path()).filePath(QStringLiteral("DebugData.txt"));
+  for (const auto& [schreiben, schliessen] : {std::pair(ENOSPC, 0), std::pair(0, EDQUOT)}) {
+    SCOPED_TRACE(schreiben + schliessen);
+    QFile::remove(pfad);
+    ASSERT_EQ(pv::anhaengen(pfad, "alt\r\n", Herkunft::Eigene), Dateifehler::Keiner);
+    std::tie(schreibFehler, schliessFehler) = std::pair(schreiben, schliessen);
+    andereZeile = "ihre Zeile\r\n";
+    int grund = 0;
+    EXPECT_EQ(pv::anhaengen(pfad, "meine Zeile\r\n", Herkunft::Eigene, &grund), Dateifehler::Lesefehler);
+    EXPECT_EQ(grund, schreiben + schliessen);
+    QByteArray inhalt;
+    EXPECT_TRUE(pv::dateiLesen(pfad, inhalt));
+    EXPECT_EQ(inhalt, "alt\r\nihre Zeile\r\n");
+  }
+  schliessFehler = 0;
+}
+
+// The system's reason reaches the words from the step that failed: a new
+// file on a read-only file system is refused as such, appended to or put
+// in place, and so is an existing one replaced through a link.
+TEST(Dateizugriff, TheSystemsReasonReachesTheWords) {
+  pvtest::KleinesDateisystem klein;
+  if (!klein.bereit()) GTEST_SKIP() << klein.grund().toStdString();
+  const QString alt = klein.pfad(QStringLiteral("alt.txt")), neu = klein.pfad(QStringLiteral("ErrLog.txt"));
+  ASSERT_TRUE(pv::dateiErsetzen(alt, "alt"));
+  QTemporaryDir ordner;
+  const QString verweis = QDir(ordner.path()).filePath(QStringLiteral("verweis"));
+  ASSERT_TRUE(QFile::link(alt, verweis));
+  klein.nurLesen();
+  int nummer = 0;
+  EXPECT_EQ(pv::anhaengen(neu, "x", Herkunft::Eigene, &nummer), Dateifehler::KeinRecht);
+  EXPECT_EQ(nummer, EROFS);
+  QString grund;
+  EXPECT_FALSE(pv::dateiAnhaengen(neu, "x", pv::Verweise::NurEigene, &grund));
+  EXPECT_EQ(grund, QStringLiteral("Schreibgeschütztes Dateisystem"));
+  for (const auto& [pfad, verweise] : {std::pair(neu, pv::Verweise::NurEigene), std::pair(verweis, pv::Verweise::Folgen)}) {
+    nummer = 0;
+    EXPECT_FALSE(pv::dateiErsetzen(pfad, "neu", verweise, &nummer));
+    EXPECT_EQ(nummer, EROFS) << pfad.toStdString();
+  }
 }
 
 }  // namespace

@@ -179,10 +179,11 @@ TEST(Programmordner, TheChosenFolderKeepsItsFilesAndGetsTheMissingShippedOnesOnc
 }
 
 // The list of the shipped files is read as the program's files are
-// written: another user's link is not followed (its target stays as it
-// is), a pipe does not hold the start, and a file far larger than a list is
-// not taken. The list is written anew, a plain file, and the missing
-// shipped files come in.
+// written: another user's link is neither followed nor replaced (its
+// target stays as it is; the user's own list goes beside it), a pipe does
+// not hold the start, and a file far larger than a list is not taken. The
+// list is written anew, a plain file, and the missing shipped files come
+// in.
 TEST(Programmordner, TheListOfShippedFilesIsOnlyAPlainFileOfBoundedSize) {
   const passwd* niemand = getpwnam("nobody");
   if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to make another user's link";
@@ -208,8 +209,9 @@ TEST(Programmordner, TheListOfShippedFilesIsOnlyAPlainFileOfBoundedSize) {
     }
     pv::Programmordner::bestimmen(exe, QString(), ordner);
     EXPECT_TRUE(QFile::exists(QDir(ordner).filePath(QStringLiteral("Waage.ger"))));
+    const QString eigene = art == std::string("link") ? liste + QStringLiteral("-0") : liste;
     QByteArray inhalt;
-    EXPECT_TRUE(QFileInfo(liste).isFile() && !QFileInfo(liste).isSymLink() && pv::dateiLesen(liste, inhalt));
+    EXPECT_TRUE(QFileInfo(eigene).isFile() && !QFileInfo(eigene).isSymLink() && pv::dateiLesen(eigene, inhalt));
     EXPECT_EQ(inhalt, "Waage.ger\nWaage.gif\n");
   }
   QByteArray inhalt;

@@ -111,64 +111,69 @@ TEST(Textdatei, AFolderThatCannotBeSyncedKeepsTheSave) {
   EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("alt.txt")});
 }
 
-// The program's own files follow no link that another user planted: a
-// replace puts the file in the link's place, an append fails, and so does a
-// replace where a folder that anyone may write keeps the link for its
-// owner; the linked file stays. The user's own links and any link to a
-// file the user named are written through.
-TEST(Textdatei, AnotherUsersLinkIsNotFollowed) {
+// The program's own files follow no link that another user planted and
+// replace nothing of another user's, also as root: a replace at another
+// user's link, file or FIFO, or at the user's own link that leads on to
+// another user's, fails with EPERM and names it, its kind and its owner; an
+// append fails too; all of it and what it leads to stay as they were. The
+// user's own links and any link to a file the user named are written
+// through.
+TEST(Textdatei, NothingOfAnotherUsersIsFollowedOrReplaced) {
   const passwd* niemand = getpwnam("nobody");
   if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to make another user's link";
-  QTemporaryDir ordner;
-  const QDir d(ordner.path());
+  pvtest::Programmumgebung u;  // the error log's lines go there
+  const QDir d(u.pfad());
   const QString opfer = d.filePath(QStringLiteral("opfer.mes"));
   ASSERT_TRUE(pv::dateiErsetzen(opfer, "alt"));
-  const auto verweis = [&](const char* name, uid_t besitzer) {
+  const auto fremd = [&](const char* name, uid_t besitzer, const std::function<int(const char*)>& anlegen) {
     const QByteArray pfad = QFile::encodeName(d.filePath(QString::fromUtf8(name)));
-    EXPECT_EQ(symlink(QFile::encodeName(opfer).constData(), pfad.constData()), 0);
+    EXPECT_EQ(anlegen(pfad.constData()), 0);
     EXPECT_EQ(lchown(pfad.constData(), besitzer, gid_t(-1)), 0);
     return QFile::decodeName(pfad);
   };
-  const auto opferInhalt = [&] {
-    QByteArray inhalt;
-    pv::dateiLesen(opfer, inhalt);
-    return inhalt;
+  const auto verweis = [&](const char* name, uid_t besitzer) {
+    return fremd(name, besitzer, [&](const char* pfad) { return symlink(QFile::encodeName(opfer).constData(), pfad); });
   };
-  const QString ersetzt = verweis("pvsave.tmp", niemand->pw_uid);
-  EXPECT_TRUE(pv::dateiErsetzen(ersetzt, "neu", pv::Verweise::NurEigene));
-  testing::internal::CaptureStderr();
-  const QString angehaengt = verweis("ErrLog.txt", niemand->pw_uid);
-  EXPECT_FALSE(pv::dateiAnhaengen(angehaengt, "neu", pv::Verweise::NurEigene));
-  ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), 01777), 0);
-  ASSERT_EQ(chmod(QFile::encodeName(opfer).constData(), 0666), 0);
-  const QString fremd = verweis("Pelvaron.ini", 0);
-  const auto geschrieben = pvtest::alsNiemand(
-      [&] { return QString::number(pv::dateiErsetzen(fremd, "neu", pv::Verweise::NurEigene)); });
-  EXPECT_EQ(geschrieben, QStringLiteral("0"));
-  // Both refusals name the link.
-  const QString gesagt = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
-  for (const QString& pfad : {angehaengt, fremd})
-    EXPECT_TRUE(gesagt.contains(pfad + QStringLiteral(" ist ein Verweis eines anderen Benutzers"))) << gesagt.toStdString();
-  EXPECT_EQ(opferInhalt(), "alt");
-  EXPECT_FALSE(QFileInfo(ersetzt).isSymLink());
-  QByteArray gelesen;
-  EXPECT_TRUE(pv::dateiLesen(ersetzt, gelesen) && gelesen == "neu");
-
-  // The user's own link that leads on to another user's stops there.
+  const QString datei = fremd("ErrLog.txt", niemand->pw_uid, [](const char* pfad) {
+    const int fd = ::open(pfad, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    return fd >= 0 && ::write(fd, "ihres", 5) == 5 && ::close(fd) == 0 ? 0 : -1;
+  });
+  const QString fifo = fremd("pvsave.tmp", niemand->pw_uid, [](const char* pfad) { return mkfifo(pfad, 0666); });
   const QString fremdeKette = verweis("fremde Kette", niemand->pw_uid);
-  ASSERT_EQ(symlink(QFile::encodeName(fremdeKette).constData(), QFile::encodeName(d.filePath(QStringLiteral("Kette"))).constData()), 0);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(pv::dateiAnhaengen(d.filePath(QStringLiteral("Kette")), "Kette", pv::Verweise::NurEigene));
-  const QString kettenhinweis = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
-  EXPECT_TRUE(kettenhinweis.contains(fremdeKette + QStringLiteral(" ist ein Verweis eines anderen Benutzers")))
-      << kettenhinweis.toStdString();
-  EXPECT_TRUE(pv::dateiErsetzen(d.filePath(QStringLiteral("Kette")), "Kette", pv::Verweise::NurEigene));
-  EXPECT_EQ(opferInhalt(), "alt");
-  EXPECT_FALSE(QFileInfo(fremdeKette).isSymLink());
+  const QString kette = fremd("Kette", 0, [&](const char* pfad) { return symlink("fremde Kette", pfad); });
+  const struct {
+    QString pfad, gesagt;
+  } faelle[] = {
+      {verweis("Pelvaron.ini", niemand->pw_uid), QStringLiteral("Pelvaron.ini ist ein Verweis eines anderen Benutzers")},
+      {kette, QStringLiteral("fremde Kette ist ein Verweis eines anderen Benutzers")},
+      {datei, QStringLiteral("ErrLog.txt liegt eine Datei des Benutzers nobody; Pelvaron ersetzt nichts")},
+      {fifo, QStringLiteral("pvsave.tmp liegt eine benannte Pipe (FIFO) des Benutzers nobody; Pelvaron ersetzt nichts")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.pfad.toStdString());
+    struct stat vorher {}, nachher {};
+    ASSERT_EQ(lstat(QFile::encodeName(f.pfad).constData(), &vorher), 0);
+    testing::internal::CaptureStderr();
+    int grund = 0;
+    EXPECT_FALSE(pv::dateiErsetzen(f.pfad, "neu", pv::Verweise::NurEigene, &grund));
+    EXPECT_EQ(grund, EPERM);
+    EXPECT_FALSE(pv::dateiAnhaengen(f.pfad, "neu", pv::Verweise::NurEigene));
+    const QString gesagt = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(gesagt.contains(f.gesagt)) << gesagt.toStdString();
+    ASSERT_EQ(lstat(QFile::encodeName(f.pfad).constData(), &nachher), 0);
+    EXPECT_TRUE(nachher.st_ino == vorher.st_ino && nachher.st_size == vorher.st_size);
+  }
+  const auto inhalt = [](const QString& pfad) {
+    QByteArray gelesen;
+    pv::dateiLesen(pfad, gelesen);
+    return gelesen;
+  };
+  EXPECT_EQ(inhalt(opfer), "alt");
+  EXPECT_EQ(inhalt(datei), "ihres");
   EXPECT_TRUE(pv::dateiErsetzen(verweis("eigen", 0), "eigen", pv::Verweise::NurEigene));
-  EXPECT_EQ(opferInhalt(), "eigen");
+  EXPECT_EQ(inhalt(opfer), "eigen");
   EXPECT_TRUE(pv::dateiErsetzen(verweis("gewaehlt", niemand->pw_uid), "gewaehlt"));
-  EXPECT_EQ(opferInhalt(), "gewaehlt");
+  EXPECT_EQ(inhalt(opfer), "gewaehlt");
 }
 
 // An ordinary user's own link that leads on to another user's link in a
@@ -226,7 +231,8 @@ TEST(Textdatei, AReplacedFileKeepsThePermissionsOnlyOfTheUsersOwnFile) {
                                              [&] { return uebernehmen(pfad); }};
   const std::tuple<uid_t, mode_t, mode_t> faelle[] = {{geteuid(), 0640, 0640}, {geteuid(), 0, 0600}, {geteuid(), 0444, 0644}, {niemand->pw_uid, 0666, 0644}};
   for (const auto& [besitzer, vorher, nachher] : faelle) {
-    for (std::size_t i = 0; i < std::size(schreiber); ++i) {
+    // The program's own writer replaces no file of another user's at all.
+    for (std::size_t i = besitzer == geteuid() ? 0 : 1; i < std::size(schreiber); ++i) {
       SCOPED_TRACE(testing::Message() << "writer " << i << ", mode " << std::oct << vorher);
       QFile::remove(pfad);
       const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);

@@ -16,6 +16,8 @@
 #include "main/einstellungsdatei.h"
 #include "main/werkseinstellungen.h"
 #include "support/alsniemand.h"
+#include "support/fremdeablage.h"
+#include "support/speicherdeckel.h"
 #include "support/testhilfe.h"
 
 namespace {
@@ -334,7 +336,10 @@ TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
     u.meldungen.antworten.push_back(f.antwort);
     Einstellungen e;
     int16_t status = -1;
-    EXPECT_TRUE(pvtest::kehrtZurueck([&] { status = pv::iniLesen(u.pfad(), u',', e); }, ini));
+    {
+      const pvtest::Speicherdeckel deckel;  // a read past the bound fails, and takes no more
+      EXPECT_TRUE(pvtest::kehrtZurueck([&] { status = pv::iniLesen(u.pfad(), u',', e); }, ini));
+    }
     EXPECT_EQ(status, f.status);
     ASSERT_EQ(u.meldungen.boxen.size(), f.grund ? 2u : 1u);
     if (f.grund) {
@@ -386,6 +391,64 @@ TEST(Einstellungsdatei, AnotherUsersSettingsFileIsNeitherReadNorTouched) {
     EXPECT_EQ(pv::iniLesen(u.pfad(), u',', wieder), pv::kIniGelesen);
     EXPECT_EQ(wieder.OrdnerMessungen, QStringLiteral("/mein/Ordner"));
   }
+}
+
+// Another user's FIFO at the user's own name beside their settings file
+// takes that name for good: the start says whose entries they are and
+// where the settings go, the end writes them there, and the next start
+// reads them from there without a question.
+TEST(Einstellungsdatei, WhereTheUsersOwnNameIsTakenTheSettingsGoToTheNextFreeOne) {
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to own a file";
+  pvtest::Programmumgebung u;
+  ASSERT_EQ(chmod(QFile::encodeName(u.pfad()).constData(), 01777), 0);
+  u.schreibe(QStringLiteral("Pelvaron.ini"), golden());
+  const QByteArray fifo = QFile::encodeName(u.pfad(QStringLiteral("Pelvaron-0.ini")));
+  ASSERT_EQ(mkfifo(fifo.constData(), 0666), 0);
+  for (const QString& ihre : {u.pfad(QStringLiteral("Pelvaron.ini")), QFile::decodeName(fifo)})
+    ASSERT_EQ(chown(QFile::encodeName(ihre).constData(), niemand->pw_uid, gid_t(-1)), 0);
+  u.meldungen.antworten.push_back(Antwort::Ja);
+  Einstellungen e;
+  EXPECT_EQ(pv::iniLesen(u.pfad(), u',', e), pv::kIniStandard);
+  ASSERT_EQ(u.meldungen.boxen.size(), 1u);
+  EXPECT_EQ(u.meldungen.boxen[0].text,
+            QStringLiteral("Die Pelvaron-Initialisierungsdatei konnte nicht gefunden werden.\n"
+                           "Pelvaron.ini ist eine Datei des Benutzers nobody, Pelvaron-0.ini eine benannte Pipe "
+                           "(FIFO) des Benutzers nobody. Ihre Einstellungen werden in\n%1\ngespeichert.\n"
+                           "Soll eine Standardkonfiguration geladen werden?")
+                .arg(u.pfad(QStringLiteral("Pelvaron-0-2.ini"))));
+  Einstellungen meine = werkseinstellungen();
+  meine.OrdnerMessungen = QStringLiteral("/mein/Ordner");
+  EXPECT_TRUE(pv::iniSichern(u.pfad(), u',', meine));
+  Einstellungen wieder;
+  EXPECT_EQ(pv::iniLesen(u.pfad(), u',', wieder), pv::kIniGelesen);
+  EXPECT_EQ(wieder.OrdnerMessungen, QStringLiteral("/mein/Ordner"));
+  EXPECT_EQ(u.meldungen.boxen.size(), 1u);
+  EXPECT_EQ(u.lies(QStringLiteral("Pelvaron.ini")), golden());
+}
+
+// At the second-choice name, the user's own link that leads on through
+// another user's to their settings is neither read from (the reason is
+// named) nor written through.
+TEST(Einstellungsdatei, TheSettingsAreReadAndWrittenOnlyAsTheUsersOwnFile) {
+  pvtest::Programmumgebung u;
+  if (!pvtest::fremdAblegen(u.pfad(), QStringLiteral("Pelvaron.ini"), QStringLiteral("Pelvaron-0.ini"),
+                            pvtest::Zweitname::Kette))
+    GTEST_SKIP() << "needs root and a user nobody to own a file";
+  const QByteArray ihre = mitZeile(QStringLiteral("Ordner Messungen"), QStringLiteral("Ordner Messungen=/ihr/Ordner"));
+  u.schreibe(QStringLiteral("opfer"), ihre);
+  u.meldungen.antworten = {Antwort::Ok, Antwort::Ja};
+  Einstellungen e;
+  EXPECT_EQ(pv::iniLesen(u.pfad(), u',', e), pv::kIniStandard);
+  EXPECT_EQ(e, Einstellungen{});
+  ASSERT_EQ(u.meldungen.boxen.size(), 2u);
+  EXPECT_EQ(u.meldungen.boxen[0].text, QStringLiteral("Die Datei\r\n%1\r\nkann nicht gelesen werden (gehört einem "
+                                                      "anderen Benutzer).")
+                                           .arg(u.pfad(QStringLiteral("Pelvaron-0.ini"))));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(pv::iniSichern(u.pfad(), u',', werkseinstellungen()));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(u.lies(QStringLiteral("opfer")), ihre);
 }
 
 // A settings file of the user's own that the user cannot read is named

@@ -1,13 +1,24 @@
 // Rules of the main window: data line styles, computer pictures, picture
 // placement, hidden keys and the tool tips.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "acquisition/auswertung.h"
+#include "common/bilddatei.h"
 
 #include "main/datenlinie.h"
 #include "main/fensterlogik.h"
@@ -15,6 +26,7 @@
 #include "main/messdatei.h"
 #include "main/tooltipps.h"
 #include "support/pseudoterminal.h"
+#include "support/speicherdeckel.h"
 #include "views/tabellenfenster.h"
 
 namespace {
@@ -86,6 +98,37 @@ TEST(Fensterlogik, PicturePlacement) {
   EXPECT_EQ(geraetebild->geometry().center().x(), 74);
   EXPECT_FALSE(form.GeraetebildLaden(QString(), QStringLiteral("ZM"), {74, 54}, 108, 148));
   EXPECT_TRUE(geraetebild->isHidden());
+}
+
+// A picture is read as every file the program reads: a FIFO at its name
+// holds nothing up and is no picture, nor is a file far larger than any
+// picture; a picture is decoded from what was read.
+TEST(Fensterlogik, APictureIsReadWithoutWaitingAndUpToItsBound) {
+  QTemporaryDir ordner;
+  const QString fifo = QDir(ordner.path()).filePath(QStringLiteral("Waage.gif"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // Should the read wait for a writer, one comes after a generous while.
+  std::atomic<bool> fertig = false, befreit = false;
+  std::thread wache([&] {
+    for (int i = 0; i < 300 && !fertig; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (; !fertig; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+      befreit = true;
+      const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  pv::Form1 form;
+  EXPECT_FALSE(form.GeraetebildLaden(fifo, QStringLiteral("ZM"), {74, 54}, 108, 148));
+  fertig = true;
+  wache.join();
+  EXPECT_FALSE(befreit);
+
+  const QString gross = QDir(ordner.path()).filePath(QStringLiteral("gross.gif"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(PELVARON_DATEN "/Waage.gif"), gross));
+  EXPECT_FALSE(pv::bildLesen(gross).isNull());
+  ASSERT_TRUE(QFile::resize(gross, qint64(8) << 30));
+  const pvtest::Speicherdeckel deckel;  // a read past the bound fails, and takes no more
+  EXPECT_TRUE(pv::bildLesen(gross).isNull());
 }
 
 // Every write restarts the status line's 3-second clearing, the same text

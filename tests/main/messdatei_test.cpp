@@ -305,6 +305,8 @@ TEST(MessdateiLesen, RefusalsShowTheirMessageAndChangeNothing) {
     EXPECT_EQ(u.meldungen.boxen[0].knoepfe, pv::Knoepfe::Ok);
     EXPECT_TRUE(status.isEmpty());
     b.erwarteUnveraendert(d, t);
+    // Qt cannot remove a name it cannot decode with the folder.
+    ::unlink(roh.constData());
   }
 }
 
