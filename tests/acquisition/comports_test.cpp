@@ -394,9 +394,9 @@ TEST(ComPorts, TheNumbersFollowNoOtherUsersLinkAtTheirSecondChoiceName) {
     if (opferDa) u.schreibe(QStringLiteral("opfer"), ihre);
     else ASSERT_TRUE(QFile::remove(u.pfad(QStringLiteral("opfer"))));
     testing::internal::CaptureStderr();
-    const pv::Comzuordnung z = pv::comPortsErmitteln({});
+    const pv::Comzuordnung z = pv::comPortsErmitteln({}, 0);
     testing::internal::GetCapturedStderr();
-    EXPECT_NE(z.adapter.at(QStringLiteral("0403:6001:A6008isP:1.0")), 7);
+    EXPECT_NE(nummer(z, QStringLiteral("/dev/ttyUSB0")), 7);
     EXPECT_EQ(u.lies(QStringLiteral("opfer")), opferDa ? ihre : QByteArray());
     EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("opfer"))), opferDa);
     if (art == Zweitname::Verweis) {
