@@ -1,5 +1,7 @@
 #include "programmlauf.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -49,11 +51,25 @@ void qtMeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text
   }
 }
 
+// Xlib's own end when the connection to the display breaks (Qt's xcb
+// plugin reads through it) writes "XIO: fatal IO error ..." before it calls
+// exit(1). Where Xlib is loaded, the process ends the same way without that
+// line; the program's own end through exit() then says where the values
+// are (Notausgang).
+int anzeigeWeg(void*) { std::exit(1); }
+
+void xlibEndeOhneZeile() {
+  using Behandlung = int (*)(void*);
+  using Setzen = Behandlung (*)(Behandlung);
+  if (const auto setzen = reinterpret_cast<Setzen>(::dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) setzen(anzeigeWeg);
+}
+
 }  // namespace
 
 int programmLaufen(int& argc, char** argv, const std::function<void(Programm&)>& gestartet) {
   if (const QtMessageHandler vorher = qInstallMessageHandler(qtMeldung); vorher != qtMeldung) qtEigene = vorher;
   const auto anwendung = anwendungErstellen(argc, argv);
+  xlibEndeOhneZeile();
   QApplication::setApplicationName(QStringLiteral("Pelvaron"));
   QApplication::setApplicationVersion(QStringLiteral(PELVARON_VERSION));
   // The main window decides about closing; the last window closing does not.
