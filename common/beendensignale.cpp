@@ -1,6 +1,7 @@
 #include "beendensignale.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -30,60 +32,21 @@ namespace {
 
 constexpr std::array<int, 3> kSignale = {SIGTERM, SIGHUP, SIGINT};
 
-// What the handler may touch: the write end of the socket pair; when the
-// first signal came (on the running clock, which a handler may read; 0:
-// none yet) and how long a main thread may keep it waiting; and the
-// handlers found before, put back at the end.
+// What the handler may touch: the write ends of the socket pair and of the
+// watchdog's pipe, how long a main thread may keep the first signal
+// waiting, and the handlers found before, put back at the end.
 int schreibende = -1;
 int leseende = -1;
-std::atomic<int64_t> ersterSignal{0};
+int wacheSchreiben = -1;
+int wacheLesen = -1;
+std::atomic<bool> wacheBeenden{false};
 int64_t zwangsfristMs = 0;
 struct sigaction vorher[kSignale.size()];
 bool uebernommen[kSignale.size()];
 
 // The forced end's line: its start, made from the application's name when
-// the signals are taken over, and where the values' numbers are kept.
+// the signals are taken over.
 char zwangsendeAnfang[256];
-std::atomic<const int32_t*> werteAnzahl{nullptr};
-std::atomic<const int32_t*> werteGesichert{nullptr};
-
-void schreiben(const char* text) {
-  for (size_t rest = std::strlen(text); rest > 0;) {
-    const ssize_t n = ::write(STDERR_FILENO, text, rest);
-    if (n <= 0) return;
-    text += n;
-    rest -= static_cast<size_t>(n);
-  }
-}
-
-void zahlSchreiben(int64_t zahl) {
-  char text[24] = {};
-  std::to_chars(text, text + sizeof text - 1, zahl);
-  schreiben(text);
-}
-
-// Which values since the last save the forced end loses, written piece by
-// piece with nothing but write().
-void zwangsendeMelden() {
-  const int32_t* anzahl = werteAnzahl.load();
-  const int32_t* gesichert = werteGesichert.load();
-  const int64_t bis = anzahl ? *static_cast<const volatile int32_t*>(anzahl) : 0;
-  const int64_t von = (gesichert ? *static_cast<const volatile int32_t*>(gesichert) : 0) + 1;
-  schreiben(zwangsendeAnfang);
-  if (von < bis) {
-    schreiben("die Messwerte ");
-    zahlSchreiben(von);
-    schreiben(" bis ");
-    zahlSchreiben(bis);
-    schreiben(" seit der letzten Sicherung sind verloren.\n");
-  } else if (von == bis) {
-    schreiben("der Messwert ");
-    zahlSchreiben(bis);
-    schreiben(" seit der letzten Sicherung ist verloren.\n");
-  } else {
-    schreiben("es gingen keine Messwerte verloren.\n");
-  }
-}
 
 // A repeated SIGTERM or SIGINT while the event loop has not come to the
 // first one for the whole bound and no end is under way: the main thread
@@ -92,19 +55,24 @@ void zwangsendeMelden() {
 // end. An end under way is never cut short: its writes go on.
 bool zwangsende(int nummer) {
   const int64_t jetzt = Uhren::laufzeitMsSystem();
-  int64_t erster = 0;
-  if (ersterSignal.compare_exchange_strong(erster, jetzt)) return false;
+  const int64_t erster = Programmende::signalKam(jetzt);
   return nummer != SIGHUP && !Programmende::imGange() && jetzt - erster >= zwangsfristMs;
+}
+
+void wecken(int fd, char byte) {
+  if (fd < 0) return;
+  // Non-blocking: with the pair full a wake-up is pending already.
+  [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
 }
 
 void signalEmpfangen(int nummer) {
   const int fehler = errno;
-  if (zwangsende(nummer)) {
+  if (wacheLesen < 0 && zwangsende(nummer)) {
     // Only the port's lock: the program folder may lie on a file system
     // that no longer answers, which is why the end is forced. The line
     // comes last, once it is true.
     eigeneSperrenEntfernen(Sperrart::Port);
-    zwangsendeMelden();
+    verloreneWerteMelden(zwangsendeAnfang);
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -113,17 +81,45 @@ void signalEmpfangen(int nummer) {
     ::raise(nummer);
     return;
   }
-  const char byte = static_cast<char>(nummer);
-  // Non-blocking: with the pair full a signal is pending already.
-  [[maybe_unused]] const ssize_t n = ::write(schreibende, &byte, 1);
+  Programmende::signalKam(Uhren::laufzeitMsSystem());
+  wecken(schreibende, static_cast<char>(nummer));
+  wecken(wacheSchreiben, static_cast<char>(nummer));
   errno = fehler;
+}
+
+// The watchdog: sleeps until a signal comes, then until the main thread has
+// begun the end or the first signal has waited `frist`, and then takes the
+// end over. While an end is under way it looks again ten times a second:
+// one that fails sets the clock back, and an end owed then is due anew.
+void wachen(std::chrono::milliseconds frist, const std::function<int()>& retten) {
+  for (;;) {
+    const int64_t erster = Programmende::ersterSignal();
+    int64_t warten = -1;
+    if (erster != 0) {
+      warten = Programmende::imGange() ? 100
+                                       : std::max<int64_t>(0, erster + frist.count() - Uhren::laufzeitMsSystem());
+    }
+    pollfd wach{wacheLesen, POLLIN, 0};
+    if (::poll(&wach, 1, static_cast<int>(std::min<int64_t>(warten, 60'000))) > 0) {
+      char bytes[64];
+      [[maybe_unused]] const ssize_t n = ::read(wacheLesen, bytes, sizeof bytes);
+    }
+    if (wacheBeenden.load()) return;
+    if (!Programmende::uebernehmen(frist)) continue;
+    int status = 1;
+    try {
+      status = retten();
+    } catch (...) {
+    }
+    Programmende::uebernommenBeenden(status);
+  }
 }
 
 // The instance whose `retten` an exit() calls.
 std::atomic<Notausgang*> notausgang{nullptr};
 
 void schliessen() {
-  for (int* fd : {&schreibende, &leseende}) {
+  for (int* fd : {&schreibende, &leseende, &wacheSchreiben, &wacheLesen}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }
@@ -131,14 +127,14 @@ void schliessen() {
 
 }  // namespace
 
-Beendensignale::Beendensignale(std::function<void()> beenden, std::chrono::milliseconds zwangsfrist, QObject* parent)
+Beendensignale::Beendensignale(std::function<void()> beenden, std::chrono::milliseconds zwangsfrist, Wache wache,
+                               QObject* parent)
     : QObject(parent), beenden_(std::move(beenden)) {
   if (schreibende >= 0) return;  // another instance owns the signals
   int paar[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, paar) != 0) return;
   leseende = paar[0];
   schreibende = paar[1];
-  ersterSignal.store(0);
   zwangsfristMs = zwangsfrist.count();
   const QByteArray anfang = (QCoreApplication::applicationName() +
                              QStringLiteral(": Das Programm reagierte nicht und wurde durch ein zweites Signal "
@@ -146,6 +142,22 @@ Beendensignale::Beendensignale(std::function<void()> beenden, std::chrono::milli
                                 .toLocal8Bit()
                                 .left(sizeof zwangsendeAnfang - 1);
   std::memcpy(zwangsendeAnfang, anfang.constData(), anfang.size() + 1);
+  // Without a thread to be had (the user's process limit) the second
+  // signal forces the end as before.
+  int rohr[2];
+  if (wache.retten && ::pipe2(rohr, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wacheLesen = rohr[0];
+    wacheSchreiben = rohr[1];
+    wacheBeenden.store(false);
+    try {
+      wache_ = std::thread(wachen, wache.frist, std::move(wache.retten));
+    } catch (const std::system_error&) {
+      for (int* fd : {&wacheSchreiben, &wacheLesen}) {
+        ::close(*fd);
+        *fd = -1;
+      }
+    }
+  }
   struct sigaction neu {};
   neu.sa_handler = signalEmpfangen;
   sigemptyset(&neu.sa_mask);
@@ -167,6 +179,11 @@ Beendensignale::~Beendensignale() {
     if (uebernommen[i]) ::sigaction(kSignale[i], &vorher[i], nullptr);
   }
   delete melder_;
+  if (wache_.joinable()) {
+    wacheBeenden.store(true);
+    wecken(wacheSchreiben, 0);
+    wache_.join();
+  }
   schliessen();
 }
 
@@ -176,48 +193,6 @@ void Beendensignale::lesen() {
   if (n <= 0) return;
   // One call serves all signals read at once: the end happens only once.
   if (beenden_) beenden_();
-}
-
-void zwangsendeWerte(const int32_t* anzahl, const int32_t* gesichert) {
-  werteAnzahl.store(anzahl);
-  werteGesichert.store(gesichert);
-}
-
-namespace {
-
-// The program folder's lock, where that goes within a second: the folder may
-// lie on a file system that no longer answers, which must not keep the
-// process from its end.
-void ordnersperrenEntfernen() {
-  static std::atomic<bool> entfernt{false};
-  try {
-    std::thread([] {
-      eigeneSperrenEntfernen(Sperrart::Ordner);
-      entfernt.store(true);
-    }).detach();
-  } catch (const std::system_error&) {
-    return;
-  }
-  for (int i = 0; i < 100 && !entfernt.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-}  // namespace
-
-void spaetestensBeenden(std::chrono::seconds frist, int status) {
-  // The thread touches nothing but plain static data and system calls: it
-  // may wake while the main thread is inside exit() destroying static
-  // objects.
-  try {
-    std::thread([frist, status] {
-      std::this_thread::sleep_for(frist);
-      eigeneSperrenEntfernen(Sperrart::Port);
-      ordnersperrenEntfernen();
-      std::_Exit(status);
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to be had (the user's process limit): the end is left to
-    // the event loop rather than aborting the process.
-  }
 }
 
 Notausgang::Notausgang(std::function<void()> retten) : retten_(std::move(retten)) {

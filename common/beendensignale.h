@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QStringList>
 #include <chrono>
-#include <cstdint>
 #include <functional>
+#include <thread>
 
 class QGuiApplication;
 class QSocketNotifier;
@@ -17,17 +17,31 @@ namespace pv {
 // into a socket pair; a socket notifier reads it in the event loop, nested
 // loops of open dialogs included, and calls `beenden` there.
 // A signal the program was started with ignored (nohup) stays ignored.
-// A main thread blocked in a system call never comes to the event loop: a
-// SIGTERM or SIGINT that comes when the first signal has waited there for
-// `zwangsfrist`, and no end is under way (Programmende), ends the process as
-// the signal's default action does. Before, this process's port locks go
-// (never the program folder's, which may sit on a file system that no longer
-// answers), and then a line on standard error says that the end was forced
-// and which values since the last save are lost (zwangsendeWerte).
+// A main thread blocked in a system call (a display that no longer
+// answers, a network folder gone) never comes to the event loop. With a
+// `Wache`, a thread of its own, woken by the handler, then takes the end
+// over (Programmende::uebernehmen) once the first signal has waited
+// `Wache::frist` and no end is under way, runs `Wache::retten` and ends the
+// process with the exit code it returns, this process's lock files removed
+// first. Without one, a SIGTERM or SIGINT that comes when the first signal
+// has waited `zwangsfrist` (the signals' clock is Programmende's) and no end
+// is under way ends the process as the signal's default action does.
+// Before, this process's port locks go (never the program folder's, which
+// may sit on a file system that no longer answers), and then a line on
+// standard error says that the end was forced and which values since the
+// last save are lost (zwangsendeWerte).
 // One instance at a time; the destructor puts the previous handlers back.
+struct Wache {
+  std::chrono::milliseconds frist{0};
+  // Keeps what the end keeps without the main thread, the display or a
+  // widget; returns the exit code.
+  std::function<int()> retten;
+};
+
 class Beendensignale : public QObject {
  public:
-  Beendensignale(std::function<void()> beenden, std::chrono::milliseconds zwangsfrist, QObject* parent = nullptr);
+  Beendensignale(std::function<void()> beenden, std::chrono::milliseconds zwangsfrist, Wache wache = {},
+                 QObject* parent = nullptr);
   ~Beendensignale() override;
   Beendensignale(const Beendensignale&) = delete;
   Beendensignale& operator=(const Beendensignale&) = delete;
@@ -37,15 +51,10 @@ class Beendensignale : public QObject {
 
   std::function<void()> beenden_;
   QSocketNotifier* melder_ = nullptr;
+  std::thread wache_;
   bool ok_ = false;  // false when the socket pair could not be made: the
                      // signals then end the process as before
 };
-
-// Where the program keeps the number of the measurement's values and the
-// number of them that a file holds since the last save, for the line of a
-// forced end. Read in the signal handler, when the main thread has not come
-// back to its event loop for the whole bound.
-void zwangsendeWerte(const int32_t* anzahl, const int32_t* gesichert);
 
 // The desktop session's requests (xcb's session management): before the
 // session ends, and for a mere checkpoint, it asks the program to keep its
@@ -65,17 +74,6 @@ class Sitzungsende : public QObject {
   QGuiApplication* anwendung_;
   std::function<void()> beenden_;
 };
-
-// The last resort once the end was requested: ends the process with
-// `status` after `frist` unless it has ended by then, for code that keeps
-// running without going back to the event loop. Everything worth keeping
-// must be written before. The lock files noted (sperrdateiMerken) go first
-// where they are still this process's: a lock that outlives its process
-// keeps the folder or the port from users who may not remove it. The
-// program folder's is given a second: a file system that no longer answers
-// does not keep the process from its end (the next start takes that lock
-// over).
-void spaetestensBeenden(std::chrono::seconds frist, int status);
 
 // The end of the process through exit() past the program's own end: Qt's
 // xcb plugin calls exit(1) when the connection to the X server breaks, and

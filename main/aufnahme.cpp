@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QThread>
 
 #include "acquisition/erfassungszustand.h"
 #include "acquisition/seriellerport.h"
@@ -38,6 +39,12 @@ Aufnahme::Aufnahme(Form1& form, Verbindung& verbindung) : QObject(&form), f_(for
   connect(f_.StartButton, &QPushButton::clicked, this, &Aufnahme::StartButton_Click);
   connect(f_.PauseButton, &QPushButton::clicked, this, &Aufnahme::PauseButton_Click);
   connect(f_.StopButton, &QPushButton::clicked, this, &Aufnahme::StopButton_Click);
+  for (QLineEdit* feld : {f_.TextMessBezeichnung, f_.TextPhysGr, f_.TextZeichen, f_.TextEinheit})
+    connect(feld, &QLineEdit::textChanged, this, &Aufnahme::spiegeln);
+  connect(f_.TextKommentar, &QTextEdit::textChanged, this, &Aufnahme::spiegeln);
+  for (QRadioButton* option : {f_.OptionMWMessgeraet, f_.OptionLinear, f_.OptionFuehler})
+    connect(option, &QRadioButton::toggled, this, &Aufnahme::spiegeln);
+  spiegeln();
 }
 
 void Aufnahme::farben(uint32_t start, uint32_t pause, std::optional<uint32_t> stop) {
@@ -93,17 +100,22 @@ void Aufnahme::StartButton_Click() {
     if (h.TabelleOffen && tabelleLeeren) tabelleLeeren();
 
     Messdaten& d = h.messdaten;
-    d.MessDateiName.clear();
-    f_.MessungLabel->setText(QStringLiteral("unbenannt"));
     const QDateTime jetzt = uhren().jetzt();
-    beginn_ = jetzt;
-    d.MesBeg = jetzt.toString(kMesszeitFormat);
+    h.aufzeichnung.starten(uhren().laufzeitMs(), h.XMaxStart);
+    {
+      const auto aenderung = d.aendern();
+      d.MessDateiName.clear();
+      d.MesBeg = jetzt.toString(kMesszeitFormat);
+      d.MesEnd.clear();
+      d.m = 0;
+      spiegel_.beginn = jetzt;
+      spiegel_.startMs = h.aufzeichnung.StartMs;
+    }
+    spiegeln();
+    f_.MessungLabel->setText(QStringLiteral("unbenannt"));
     f_.MesBegLabel->setText(messzeitText(d.MesBeg));
-    d.MesEnd.clear();
     f_.MesEndLabel->clear();
     Tolvek::zustand().MessStartDatumZeit = jetzt;
-    h.aufzeichnung.starten(uhren().laufzeitMs(), h.XMaxStart);
-    d.m = 0;
     h.WerteGesichert = 0;
     f_.LabelNumMW->clear();
 
@@ -185,18 +197,45 @@ bool Aufnahme::Sicherheitsdatei() {
   return MessungSpeichern(sicherungsdatei(kSicherheitsdatei), Verweise::NurEigene);
 }
 
-std::optional<QByteArray> Aufnahme::sicherheitsdateiInhalt() const {
+std::optional<QByteArray> Aufnahme::sicherheitsdateiInhalt(std::chrono::milliseconds warten) {
   try {
-    return messdateiBytes(hauptmodul().messdaten, messtexte(), messInfo());
+    if (QThread::currentThread() == thread()) spiegeln();
+    const Hauptmodul& h = hauptmodul();
+    const std::unique_lock<std::timed_mutex> lesen(h.messdaten.sperre(), warten);
+    if (!lesen) return std::nullopt;
+    const QString ende = h.MessungLaeuft ? endzeit() : h.messdaten.MesEnd;
+    return messdateiBytes(h.messdaten, spiegel_.texte, spiegel_.info, ende);
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
 }
 
+std::optional<Beendenlage> Aufnahme::beendenlage(std::chrono::milliseconds warten) const {
+  const Hauptmodul& h = hauptmodul();
+  const std::unique_lock<std::timed_mutex> lesen(h.messdaten.sperre(), warten);
+  if (!lesen) return std::nullopt;
+  return Beendenlage{h.MessungLaeuft, h.MessungGespeichert, h.messdaten.m};
+}
+
+void Aufnahme::spiegeln() {
+  Messtexte texte = messtexte();
+  QString info = messInfo();
+  const auto aenderung = hauptmodul().messdaten.aendern();
+  spiegel_.texte = std::move(texte);
+  spiegel_.info = std::move(info);
+}
+
+QString Aufnahme::endzeit() const {
+  if (!spiegel_.beginn.isValid()) return {};
+  return spiegel_.beginn.addMSecs(uhren().laufzeitMs() - spiegel_.startMs).toString(kMesszeitFormat);
+}
+
 bool Aufnahme::endzeitSetzen() {
   Hauptmodul& h = hauptmodul();
-  if (!h.MessungLaeuft || !beginn_.isValid()) return false;
-  h.messdaten.MesEnd = beginn_.addMSecs(uhren().laufzeitMs() - h.aufzeichnung.StartMs).toString(kMesszeitFormat);
+  if (!h.MessungLaeuft || !spiegel_.beginn.isValid()) return false;
+  const QString ende = endzeit();
+  const auto aenderung = h.messdaten.aendern();
+  h.messdaten.MesEnd = ende;
   return true;
 }
 

@@ -3,10 +3,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "acquisition/speichern.h"
 #include "main/messdatei.h"
+#include "main/startlogik.h"
 
 namespace pv {
 
@@ -40,10 +43,19 @@ class Aufnahme : public QObject, public Aufzeichnungsziel {
   // recording is marked as ended.
   void anhaltenOhneFenster();
   // The safety file's content, for the saves the user does not ask for (a
-  // checkpoint of the session, an end without a box), which leave the
-  // measurement's name and the path label as they are. Nothing when the
-  // measurement cannot be written.
-  std::optional<QByteArray> sicherheitsdateiInhalt() const;
+  // checkpoint of the session, an end without a box, the rescue of an end
+  // the main thread does not come to), which leave the measurement's name
+  // and the path label as they are. Made from the recording's own state on
+  // any thread, no widget read (on the main thread the copy of the fields
+  // is brought up to date first): the values and times under the
+  // measurement's lock, waited for at most `warten`; the texts and the
+  // processing from the copy that the main window's fields keep; a running
+  // recording's end time from its start and the running clock. Nothing
+  // when the lock was not had in time or the measurement cannot be written.
+  std::optional<QByteArray> sicherheitsdateiInhalt(std::chrono::milliseconds warten = kLesefrist);
+  // What an end asks of the recording, read as above on any thread.
+  std::optional<Beendenlage> beendenlage(std::chrono::milliseconds warten = kLesefrist) const;
+  static constexpr std::chrono::milliseconds kLesefrist{1000};
   void AnzahlSetzen(const QString& text) override;
   QString EndeText() const override;
   void EndeTextSetzen(const QString& text) override;
@@ -70,9 +82,23 @@ class Aufnahme : public QObject, public Aufzeichnungsziel {
   // the end time stays as it is. True when it was set.
   bool endzeitSetzen();
 
+  // The copy of what the safety file takes from the main window's fields
+  // and from the running recording, for a reader on another thread:
+  // changed under the measurement's lock (Messdaten::sperre).
+  struct Spiegel {
+    Messtexte texte;
+    QString info;          // messInfo()
+    QDateTime beginn;      // the running recording's start on the wall clock
+    int64_t startMs = 0;   // and on the running clock
+  };
+  // Takes the texts and the processing from the fields.
+  void spiegeln();
+  // The running recording's end time now.
+  QString endzeit() const;
+
   Form1& f_;
   Verbindung& verbindung_;
-  QDateTime beginn_;  // the running recording's start on the wall clock
+  Spiegel spiegel_;
 };
 
 }  // namespace pv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 #include "acquisition/messdaten.h"
@@ -8,6 +9,24 @@
 #include "main/einstellungen.h"
 
 namespace pv {
+
+// A flag of the main thread's that another thread reads (the rescue of an
+// end the main thread does not come to): each read sees a whole value,
+// written before or after. It copies like the plain value.
+class Geteilt {
+ public:
+  Geteilt(bool wert = false) : wert_(wert) {}
+  Geteilt(const Geteilt& anderer) : wert_(anderer) {}
+  Geteilt& operator=(const Geteilt& anderer) { return *this = static_cast<bool>(anderer); }
+  Geteilt& operator=(bool wert) {
+    wert_.store(wert, std::memory_order_relaxed);
+    return *this;
+  }
+  operator bool() const { return wert_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> wert_;
+};
 
 // The shared state of the main window and the recordings, in one place for
 // the whole run.
@@ -19,10 +38,10 @@ struct Hauptmodul {
   // The current measurement.
   Messdaten messdaten;
   // A recording runs (paused or not) / values are being stored now.
-  bool MessungLaeuft = false;
+  Geteilt MessungLaeuft = false;
   bool AufzeichnungAktiv = false;
   // The measurement is saved (nothing would be lost at exit).
-  bool MessungGespeichert = true;
+  Geteilt MessungGespeichert = true;
   // How many of its values a file holds: those at its last save of any kind
   // (the user's, the intermediate save, the safety file), or all of a
   // measurement read from a file.

@@ -364,6 +364,11 @@ QString messInfoText(int16_t verarbeitung, float linearM, float linearT, const Q
 
 std::optional<QByteArray> messdateiBytes(const Messdaten& daten, const Messtexte& texte,
                                          const QString& messInfo) {
+  return messdateiBytes(daten, texte, messInfo, daten.MesEnd);
+}
+
+std::optional<QByteArray> messdateiBytes(const Messdaten& daten, const Messtexte& texte,
+                                         const QString& messInfo, const QString& mesEnd) {
   if (daten.m < 0) return std::nullopt;
   const qsizetype elemente = static_cast<qsizetype>(daten.m) + 1;
   if (static_cast<qsizetype>(daten.x.size()) < elemente || static_cast<qsizetype>(daten.y.size()) < elemente)
@@ -374,7 +379,7 @@ std::optional<QByteArray> messdateiBytes(const Messdaten& daten, const Messtexte
   b += kMessdateiKopf302;
   const QString texteInFolge[] = {messInfo,      texte.MessBezeichnung, texte.PhysGr,
                                   texte.Zeichen, texte.Einheit,         crLfZeilenenden(texte.Kommentar),
-                                  daten.MesBeg,  daten.MesEnd};
+                                  daten.MesBeg,  mesEnd};
   for (const QString& t : texteInFolge)
     if (!textAnhaengen(b, t)) return std::nullopt;
   int32Anhaengen(b, daten.m);
@@ -503,6 +508,7 @@ Leseergebnis messdateiLesen(const QString& datei, bool messungLaeuft) {
 
 void messungUebernehmen(const Messinhalt& inhalt, const QString& datei, Messdaten& daten,
                         Messtexte& texte) {
+  const auto aenderung = daten.aendern();
   daten.x = inhalt.daten.x;
   daten.y = inhalt.daten.y;
   daten.m = inhalt.daten.m;

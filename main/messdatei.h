@@ -63,6 +63,9 @@ QString messInfoText(int16_t verarbeitung, float linearM, float linearT, const Q
 // kMesstextHoechstlaenge.
 std::optional<QByteArray> messdateiBytes(const Messdaten& daten, const Messtexte& texte,
                                          const QString& messInfo);
+// The same with `mesEnd` as the end time (that of a recording still running).
+std::optional<QByteArray> messdateiBytes(const Messdaten& daten, const Messtexte& texte,
+                                         const QString& messInfo, const QString& mesEnd);
 
 // Writes the measurement to `datei` in version 3.0.2 by atomic replacement:
 // a failure (folder missing, file locked, disk full, arrays too short)

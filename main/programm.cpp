@@ -260,12 +260,9 @@ bool Programm::FormLaden() {
 }
 
 Beendenlage Programm::beendenlage() const {
-  const Hauptmodul& h = hauptmodul();
-  Beendenlage lage;
-  lage.messungLaeuft = h.MessungLaeuft;
-  lage.messungGespeichert = h.MessungGespeichert;
-  lage.anzahlWerte = h.messdaten.m;
-  return lage;
+  // Not had only while another thread holds the measurement for long: then
+  // it counts as not saved.
+  return aufnahme_->beendenlage().value_or(Beendenlage{false, false, 1});
 }
 
 bool Programm::einstellungenSichern() {
@@ -302,6 +299,7 @@ void Programm::SofortBeenden() { endeOhneMeldung(false); }
 
 void Programm::SitzungSichern() {
   Hauptmodul& h = hauptmodul();
+  const std::lock_guard keineRettung(pruefpunkt_);
   if (!beendet() && sichernOhneMeldung({}, true)) h.WerteGesichert = h.messdaten.m;
 }
 
@@ -315,6 +313,7 @@ void Programm::endeOhneMeldung(bool mitEinstellungen) {
     if (beenden_) beenden_();
     return;
   }
+  ende_.schreibfristSetzen();
   const bool gesichert = sichernOhneMeldung([this] { aufnahme_->anhaltenOhneMeldung(); }, mitEinstellungen);
   versuch.gelungen(gesichert ? 0 : 1);
   if (beenden_) beenden_();
@@ -328,14 +327,27 @@ void Programm::versaeumtesEnde() {
 }
 
 void Programm::ProzessendeSichern() {
+  ende_.abwarten();
   {
     Programmende::Versuch versuch(ende_);
     if (versuch.begonnen()) {
+      ende_.schreibfristSetzen();
       versuch.gelungen(sichernOhneMeldung([this] { aufnahme_->anhaltenOhneFenster(); }, true) ? 0 : 1);
     }
   }
   uebergehen([&] { form1_->MSComm1->setPortOpen(false); });
   uebergehen([&] { sperre_.reset(); });
+}
+
+int Programm::endeOhneHauptthread() {
+  ende_.schreibfristSetzen();
+  // The checkpoint's write and the measurement's changes are waited for;
+  // where they never end, the deadline ends the process.
+  const std::lock_guard keinPruefpunkt(pruefpunkt_);
+  const std::optional<Beendenlage> lage = aufnahme_->beendenlage(std::chrono::minutes(1));
+  if (!lage) return 1;
+  if (!ungespeicherteWerte(*lage)) return 0;
+  return sicherheitsdateiRetten() ? 0 : 1;
 }
 
 bool Programm::sichernOhneMeldung(const std::function<void()>& anhalten, bool mitEinstellungen) {

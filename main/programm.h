@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "acquisition/geraeteauswahl.h"
 #include "common/hauptfenster.h"
@@ -71,6 +72,14 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   // with file work only, no widget is changed and no box shown; then the
   // port and the program folder's lock are released.
   void ProzessendeSichern();
+  // The end when the main thread does not come to it (a display that no
+  // longer answers, a network folder gone), on the signals' watchdog thread
+  // once that has taken the end over (Beendensignale): values not saved go
+  // to the safety file as at an end without a box, with no widget, display
+  // or main thread involved, and the line on standard error names the file.
+  // The settings are not written. Returns the exit code: 1 when values went
+  // to no file.
+  int endeOhneHauptthread();
   // True once an end is under way or through; the event loop must not
   // start (again) then.
   bool beendet() const { return ende_.begonnen(); }
@@ -78,6 +87,7 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   // went to no safety file, else 0.
   int endeStatus() const { return ende_.status(); }
   const Programmende& ende() const { return ende_; }
+  Programmende& ende() { return ende_; }
 
   Form1& form1() { return *form1_; }
   Verbindung& verbindung() { return *verbindung_; }
@@ -160,6 +170,9 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   bool editorOffen_ = false;
   bool einstellungenGelesen_ = false;  // the start-up has read the settings
   Programmende ende_;
+  // Held by the session's checkpoint while it writes, which the rescue
+  // without the main thread waits for.
+  std::recursive_mutex pruefpunkt_;
 };
 
 }  // namespace pv

@@ -195,6 +195,7 @@ void FormGRAFIK::mnuKurveGlaetten_Click() {
       QStringLiteral("Änderungen übernehmen?\r\nACHTUNG: diese Aktion kann nicht rückgängig gemacht werden!"),
       kAnwendungstitel, Knoepfe::JaNein, Symbol::Frage, Antwort::Ja);
   if (a == Antwort::Ja) {
+    const auto aenderung = d.aendern();
     std::copy(YGeglaettet.begin() + 1, YGeglaettet.end(), d.y.begin() + 1);
     // The values changed: the exit asks before they are lost.
     h.MessungGespeichert = false;

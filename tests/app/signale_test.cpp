@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QProcess>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -44,11 +45,16 @@
 #include "main/sicherung.h"
 #include "main/programm_mit_geraet.h"
 #include "support/kleinesdateisystem.h"
+#include "support/stummesdateisystem.h"
 
 namespace {
 
 constexpr int kWerte = 29;
 const QString kTitel = QStringLiteral("Nachtmessung");
+const QString kKommentar = QStringLiteral("Über Nacht\nim Keller");
+
+// The program the process runs.
+pv::Programm* laufendes = nullptr;
 
 // What the process does on a line of its input.
 void befehl(const QByteArray& zeile) {
@@ -59,6 +65,12 @@ void befehl(const QByteArray& zeile) {
     // own session manager object.
     emit qApp->commitDataRequest(*qApp->findChild<QSessionManager*>());
     std::puts("gesichert");
+  } else if (zeile == "beschriften") {
+    // Texts changed while the recording runs.
+    const pv::Form1Steuerelemente& felder = pv::steuerelemente(laufendes->form1());
+    felder.TextKommentar->setPlainText(kKommentar);
+    felder.TextEinheit->setText(QStringLiteral("mV"));
+    std::puts("beschriftet");
   } else if (zeile == "warten") {
     // A main thread held in a system call, until the next line comes.
     std::puts("wartet");
@@ -75,9 +87,9 @@ void befehl(const QByteArray& zeile) {
   std::fflush(stdout);
 }
 
-// The process: starts a recording under a new title as a user would, says
-// so once its event loop runs, and with "box" or "eingabe" then opens a
-// modal message or input box; with "verbunden" the port is connected before
+// The process: starts a recording and gives it a new title as a user
+// would, says so once its event loop runs, and with "box" or "eingabe" then
+// opens a modal message or input box; with "verbunden" the port is connected before
 // the start and stays open when the recording stops. It answers the lines
 // on its input (befehl).
 int aufnehmen(const std::string& offen) {
@@ -85,9 +97,10 @@ int aufnehmen(const std::string& offen) {
   char name[] = "pelvaron";
   char* argv[] = {name, nullptr};
   return pv::programmLaufen(argc, argv, [offen](pv::Programm& programm) {
-    pv::steuerelemente(programm.form1()).TextMessBezeichnung->setText(kTitel);
+    laufendes = &programm;
     if (offen == "verbunden") programm.verbindung().CommandPort_Click();
     programm.aufnahme().StartButton_Click();
+    pv::steuerelemente(programm.form1()).TextMessBezeichnung->setText(kTitel);
     auto* eingabe = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
     QObject::connect(eingabe, &QSocketNotifier::activated, [puffer = QByteArray()]() mutable {
       char bytes[256];
@@ -111,10 +124,17 @@ int aufnehmen(const std::string& offen) {
 // A process whose main thread blocks in a system call, as on a network
 // folder gone: opening a FIFO until someone opens it for writing. It holds
 // two lock files: LCK..eigen, its own, and LCK..fremd, another's; of its 1400
-// values 1234 are saved. With "behandelt" it blocks so only once a signal's
-// end is under way, with a deadline of 3 s, exit code 3 and a lock file
-// named that is a FIFO; with "ende" once an end that no signal began is
-// under way, after which it exits with 4.
+// values 1234 are saved. The signals' bound is 1 s. Once a signal's end is
+// under way it blocks so with "behandelt" after that end went through with
+// exit code 3 and a deadline of 3 s, with "haengt" while that end is still
+// under way with a deadline of 3 s on its writing (either with a lock file
+// named that is a FIFO); with "ende" once an end that no signal began is
+// under way, after which it exits with 4. With "gescheitert" the first
+// signal's end fails before it blocks. With "nachgeholt" a try under way
+// waits in its event loop; the signal's end request ends that loop and sets
+// a deadline of 1 s, the try fails, and the end owed then writes for 1.5 s
+// under a deadline of 3 s on its writing, goes through with exit code 5,
+// sets a deadline of 1 s and blocks.
 int blockieren(const QString& fifo, const std::string& fall) {
   int argc = 1;
   char name[] = "blockiert";
@@ -129,22 +149,52 @@ int blockieren(const QString& fifo, const std::string& fall) {
   static const int32_t anzahl = 1400, gesichert = 1234;
   pv::zwangsendeWerte(&anzahl, &gesichert);
   const auto haengen = [pfad = QFile::encodeName(fifo)] { ::close(::open(pfad.constData(), O_RDONLY)); };
+  const auto sagen = [](const char* text) {
+    std::puts(text);
+    std::fflush(stdout);
+  };
   pv::Programmende ende;
+  ende.schreibfristFestlegen(std::chrono::seconds(3));
   std::optional<pv::Programmende::Versuch> versuch;
   pv::Beendensignale signale(
       [&] {
+        if (fall == "nachgeholt") {
+          ende.anfragen();
+          ende.fristSetzen(std::chrono::seconds(1));
+          QCoreApplication::exit();
+          return;
+        }
+        if (fall == "gescheitert") {
+          { pv::Programmende::Versuch gescheitert(ende); }
+          sagen("gescheitert");
+          haengen();
+          return;
+        }
         versuch.emplace(ende);
-        std::puts("behandelt");
-        std::fflush(stdout);
+        sagen("behandelt");
         pv::sperrdateiMerken(ordner.filePath(QStringLiteral("LCK..fifo")), pv::Sperrart::Port);
-        pv::spaetestensBeenden(std::chrono::seconds(3), 3);
+        if (fall == "haengt") {
+          ende.schreibfristSetzen();
+        } else {
+          versuch->gelungen(3);
+          ende.fristSetzen(std::chrono::seconds(3));
+        }
         haengen();
       },
       std::chrono::seconds(1));
-  if (fall == "ende") versuch.emplace(ende);
-  std::puts("bereit");
-  std::fflush(stdout);
-  if (fall == "behandelt") return QCoreApplication::exec();
+  if (fall == "ende" || fall == "nachgeholt") versuch.emplace(ende);
+  sagen("bereit");
+  if (fall == "nachgeholt") {
+    QCoreApplication::exec();
+    versuch.reset();
+    if (!ende.nachholen()) return 98;
+    pv::Programmende::Versuch nachgeholt(ende);
+    ende.schreibfristSetzen();
+    QThread::msleep(1500);
+    nachgeholt.gelungen(5);
+    ende.fristSetzen(std::chrono::seconds(1));
+  }
+  if (fall != "ende" && fall != "blockiert" && fall != "nachgeholt") return QCoreApplication::exec();
   haengen();
   return 4;
 }
@@ -169,6 +219,10 @@ class XServer {
       beenden();
     }
     return {};
+  }
+  // Stops it as a display over a broken network link stops answering.
+  void anhalten() {
+    if (server_.processId() > 0) ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP);
   }
   void beenden() {
     server_.kill();
@@ -273,13 +327,18 @@ class Kindprogramm : public ::testing::Test {
     return false;
   }
 
-  // The safety file `datei` holds the values 1 to `anzahl` and the title.
-  void sicherungPruefen(const QString& datei, int anzahl) {
+  // The safety file `datei` holds the values 1 to `anzahl` (or more where
+  // `mehr` allows) and the title.
+  void sicherungPruefen(const QString& datei, int anzahl, bool mehr = false) {
     const pv::Leseergebnis r = pv::messdateiLesen(datei, false);
     ASSERT_TRUE(r.gelesen()) << datei.toStdString();
     const pv::Messdaten& d = r.inhalt.daten;
-    ASSERT_EQ(d.m, anzahl);
-    for (int i = 1; i <= anzahl; ++i) EXPECT_EQ(QByteArray::number(d.y[i], 'f', 3), wert(i)) << i;
+    if (mehr) {
+      ASSERT_GE(d.m, anzahl);
+    } else {
+      ASSERT_EQ(d.m, anzahl);
+    }
+    for (int i = 1; i <= d.m; ++i) EXPECT_EQ(QByteArray::number(d.y[i], 'f', 3), wert(i)) << i;
     EXPECT_EQ(r.inhalt.texte.MessBezeichnung, kTitel);
   }
 
@@ -365,6 +424,9 @@ TEST_P(SignalTest, EndsWithTheValuesInTheSafetyFileTheSettingsWrittenAndNoLockLe
   sicherungPruefen(u.pfad(QStringLiteral("pvsave.tmp")), kWerte);
   EXPECT_FALSE(pv::messdateiLesen(u.pfad(QStringLiteral("pvsave.tmp")), false).inhalt.daten.MesEnd.isEmpty());
   const QString fehler = QString::fromLocal8Bit(kind.readAllStandardError());
+  // Only the program's own lines, none of Qt's ("The X11 connection broke").
+  for (const QString& z : fehler.split(u'\n', Qt::SkipEmptyParts))
+    EXPECT_TRUE(z.startsWith(QStringLiteral("Pelvaron: "))) << z.toStdString();
   // Said at the end only, not at the session's checkpoint.
   EXPECT_EQ(fehler.count(QStringLiteral("Das Programm wurde beendet; die Messwerte sind in ") +
                          u.pfad(QStringLiteral("pvsave.tmp"))),
@@ -383,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Fall{"TERM", "TERM", "", "", 0}, Fall{"HUP_Meldung", "HUP", "box", "", 0},
                       Fall{"INT_Eingabe", "INT", "eingabe", "", 0}, Fall{"Sitzungsende", "ende", "", "", 0},
                       Fall{"HUP_ignoriert", "TERM", "", "HUP", 0}, Fall{"Sitzung_Pruefpunkt", "TERM", "", "sichern", 0},
-                      Fall{"Beschaeftigt", "beschaeftigt", "verbunden", "", 0}, Fall{"Anzeige_weg", "anzeige", "", "", 1},
+                      Fall{"Beschaeftigt", "beschaeftigt", "verbunden", "", 0}, Fall{"Anzeige_weg", "anzeige", "", "", 0},
                       Fall{"TERM_zweimal", "TERM2", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -453,10 +515,11 @@ TEST_F(Kindprogramm, ASafetyFileItsFolderDoesNotTakeGoesToAFallbackFolder) {
 // waited there for the bound (1 s here) and no end is under way; an earlier
 // one or SIGHUP does not. That forced end says which values it loses and
 // leaves no lock file of its own. An end under way is never cut short: one
-// that a signal began ends by its deadline, with its exit code, the lock
-// file that is a FIFO read without waiting; one that no signal began (the
-// program's "Ende", the session's) goes on once its system call returns.
-// Only the lock files that are this process's go.
+// that a signal began ends by its deadline, the lock file that is a FIFO
+// read without waiting: with its exit code where it went through, and where
+// it is still writing with a line that says which values are lost. One that
+// no signal began (the program's "Ende", the session's) goes on once its
+// system call returns. Only the lock files that are this process's go.
 TEST_F(Kindprogramm, ARepeatedSignalEndsAProcessBlockedBeforeItsEndIsUnderWay) {
   const QString fifo = u.pfad(QStringLiteral("fifo"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -466,12 +529,19 @@ TEST_F(Kindprogramm, ARepeatedSignalEndsAProcessBlockedBeforeItsEndIsUnderWay) {
   kind.setChildProcessModifier([] {
     for (int s : {SIGTERM, SIGHUP, SIGINT}) std::signal(s, SIG_DFL);
   });
+  const QByteArray verloren = "die Messwerte 1235 bis 1400 seit der letzten Sicherung sind verloren.\n";
   const struct {
     const char* fall;
     QProcess::ExitStatus art;
     int status;
-  } faelle[] = {{"blockiert", QProcess::CrashExit, SIGINT}, {"behandelt", QProcess::NormalExit, 3},
-                {"ende", QProcess::NormalExit, 4}};
+    QByteArray zeile;  // on standard error
+  } faelle[] = {
+      {"blockiert", QProcess::CrashExit, SIGINT,
+       "blockiert: Das Programm reagierte nicht und wurde durch ein zweites Signal zwangsweise beendet; " + verloren},
+      {"behandelt", QProcess::NormalExit, 3, {}},
+      {"haengt", QProcess::NormalExit, 1,
+       "blockiert: Das Programmende kam nicht rechtzeitig zum Abschluss und wurde erzwungen; " + verloren},
+      {"ende", QProcess::NormalExit, 4, {}}};
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
     const std::string fall = f.fall;
@@ -485,7 +555,7 @@ TEST_F(Kindprogramm, ARepeatedSignalEndsAProcessBlockedBeforeItsEndIsUnderWay) {
       EXPECT_FALSE(kind.waitForFinished(200));
       signalSenden(SIGINT);
     } else {
-      if (fall == "behandelt") {
+      if (fall != "ende") {
         ASSERT_EQ(zeile(), "behandelt");
       }
       QThread::msleep(1500);
@@ -499,51 +569,127 @@ TEST_F(Kindprogramm, ARepeatedSignalEndsAProcessBlockedBeforeItsEndIsUnderWay) {
     ASSERT_TRUE(kind.waitForFinished(60000)) << "still running";
     EXPECT_EQ(kind.exitStatus(), f.art);
     EXPECT_EQ(kind.exitCode(), f.status);
-    const QByteArray fehler = kind.readAllStandardError();
-    EXPECT_EQ(fehler.contains("blockiert: Das Programm reagierte nicht und wurde durch ein zweites Signal zwangsweise "
-                              "beendet; die Messwerte 1235 bis 1400 seit der letzten Sicherung sind verloren.\n"),
-              fall == "blockiert")
-        << fehler.toStdString();
+    EXPECT_EQ(kind.readAllStandardError(), f.zeile);
     EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("LCK..eigen"))), fall == "ende");
     EXPECT_TRUE(QFileInfo::exists(u.pfad(QStringLiteral("LCK..fremd"))));
   }
 }
 
-// The program's own wiring: with its main thread held in a system call, a
-// second SIGTERM 6 s after the first leaves it running (4 s to spare for a
-// machine under load), one 10 s after ends it. The line says which values since the session's checkpoint are lost;
-// the port's lock goes, the program folder's is left to the next start.
-TEST_F(Kindprogramm, TheProgramIsForcedToEndOnlyTenSecondsAfterTheFirstSignal) {
+// The end's clock and deadline begin anew with each try. After a failed
+// try a signal is the first again: only one 1 s after it forces the end,
+// not one 1 s after the signal before the failure. The deadline set by an
+// end request while a try was under way lapses when that try fails: the
+// end owed then, writing longer than that, goes through with its own exit
+// code and says nothing lost.
+TEST_F(Kindprogramm, TheEndsClockAndDeadlineBeginAnewWithEachTry) {
+  const QString fifo = u.pfad(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  kind.setProcessChannelMode(QProcess::SeparateChannels);
+  kind.setChildProcessModifier([] {
+    for (int s : {SIGTERM, SIGHUP, SIGINT}) std::signal(s, SIG_DFL);
+  });
+  {
+    SCOPED_TRACE("clock");
+    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--blockiert"), fifo, QStringLiteral("gescheitert")});
+    ASSERT_EQ(zeile(), "bereit");
+    signalSenden(SIGTERM);
+    ASSERT_EQ(zeile(), "gescheitert");
+    QThread::msleep(1500);
+    signalSenden(SIGTERM);
+    EXPECT_FALSE(kind.waitForFinished(500));
+    QThread::msleep(1000);
+    signalSenden(SIGTERM);
+    ASSERT_TRUE(kind.waitForFinished(60000)) << "still running";
+    EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(kind.readAllStandardError().contains("durch ein zweites Signal zwangsweise beendet"));
+  }
+  {
+    SCOPED_TRACE("deadline");
+    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--blockiert"), fifo, QStringLiteral("nachgeholt")});
+    ASSERT_EQ(zeile(), "bereit");
+    signalSenden(SIGTERM);
+    ASSERT_TRUE(kind.waitForFinished(60000)) << "still running";
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kind.exitCode(), 5);
+    EXPECT_EQ(kind.readAllStandardError(), QByteArray());
+  }
+}
+
+// A main thread that never comes to the end (held in a system call, a
+// display that stops answering): one SIGTERM is enough. A few seconds later
+// the values go to the safety file without the main thread, the usual line
+// names it, the exit code says they are kept and no lock is left. Where the
+// program folder stops answering too, the deadline ends the process all the
+// same, the port's lock removed, though the folder's lock never goes, and
+// the line says which values are lost.
+class Festgefahren : public Kindprogramm, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Festgefahren, OneSignalKeepsTheValuesOrSaysWhichAreLost) {
+  const std::string fall = GetParam();
   kind.setProcessChannelMode(QProcess::SeparateChannels);
   einrichten(u.pfad());
-  starten(u.pfad(), {});
+  XServer xserver;
+  QProcessEnvironment zusatz;
+  if (fall == "anzeige") {
+    const QString anzeige = xserver.starten();
+    ASSERT_FALSE(anzeige.isEmpty()) << "Xvfb did not start";
+    zusatz.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    zusatz.insert(QStringLiteral("DISPLAY"), anzeige);
+  }
+  starten(u.pfad(), {}, zusatz);
   ASSERT_TRUE(senden(1, 14));
   kind.write("sichern\n");
   ASSERT_EQ(zeile(), "gesichert");
   ASSERT_TRUE(senden(15, kWerte));
-  kind.write("warten\n");
-  ASSERT_EQ(zeile(), "wartet");
+  kind.write("beschriften\n");
+  ASSERT_EQ(zeile(), "beschriftet");
   const QString portsperre = pv::sperrdateiPfad(pty.slave());
   ASSERT_TRUE(QFileInfo::exists(portsperre));
+  std::optional<pvtest::StummesDateisystem> platte;
+  if (fall == "anzeige") {
+    // Values still come: the window shows them until it waits for the
+    // display.
+    xserver.anhalten();
+    for (int i = kWerte + 1; i <= kWerte + 20; ++i) {
+      pty.senden("DC  " + wert(i) + " V\r");
+      QThread::msleep(20);
+    }
+  } else {
+    kind.write("warten\n");
+    ASSERT_EQ(zeile(), "wartet");
+  }
+  if (fall == "platte") {
+    platte.emplace(u.pfad());
+    if (!platte->bereit()) GTEST_SKIP() << platte->grund().toStdString();
+  }
 
   signalSenden(SIGTERM);
-  QElapsedTimer seitDemErsten;
-  seitDemErsten.start();
-  QThread::msleep(6000);
-  signalSenden(SIGTERM);
-  EXPECT_FALSE(kind.waitForFinished(1000));
-  QThread::msleep(std::max<qint64>(0, 10500 - seitDemErsten.elapsed()));
-  signalSenden(SIGTERM);
-  ASSERT_TRUE(kind.waitForFinished(20000)) << "still running";
-  EXPECT_EQ(kind.exitStatus(), QProcess::CrashExit);
-  EXPECT_EQ(kind.exitCode(), SIGTERM);
+  ASSERT_TRUE(kind.waitForFinished(30000)) << "still running";
+  EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
   const QByteArray fehler = kind.readAllStandardError();
-  EXPECT_TRUE(fehler.endsWith("Pelvaron: Das Programm reagierte nicht und wurde durch ein zweites Signal "
-                              "zwangsweise beendet; die Messwerte 15 bis 29 seit der letzten Sicherung sind verloren.\n"))
-      << fehler.toStdString();
   EXPECT_FALSE(QFileInfo::exists(portsperre));
-  EXPECT_TRUE(QFileInfo::exists(u.pfad(pv::kSperrdatei)));
+  platte.reset();
+  if (fall == "platte") {
+    EXPECT_EQ(kind.exitCode(), 1);
+    EXPECT_EQ(fehler, "Pelvaron: Das Programmende kam nicht rechtzeitig zum Abschluss und wurde erzwungen; die "
+                      "Messwerte 15 bis 29 seit der letzten Sicherung sind verloren.\n");
+    sicherungPruefen(u.pfad(QStringLiteral("pvsave.tmp")), 14);
+    return;
+  }
+  EXPECT_EQ(kind.exitCode(), 0);
+  EXPECT_EQ(QString::fromLocal8Bit(fehler),
+            QStringLiteral("Pelvaron: Das Programm wurde beendet; die Messwerte sind in %1 gesichert.\n")
+                .arg(u.pfad(QStringLiteral("pvsave.tmp"))));
+  sicherungPruefen(u.pfad(QStringLiteral("pvsave.tmp")), kWerte, fall == "anzeige");
+  const pv::Messinhalt inhalt = pv::messdateiLesen(u.pfad(QStringLiteral("pvsave.tmp")), false).inhalt;
+  EXPECT_FALSE(inhalt.daten.MesEnd.isEmpty());
+  EXPECT_EQ(inhalt.texte.Einheit, QStringLiteral("mV"));
+  EXPECT_EQ(inhalt.texte.Kommentar, kKommentar);
+  EXPECT_FALSE(QFileInfo::exists(u.pfad(pv::kSperrdatei)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Hauptthread, Festgefahren, ::testing::Values("lesen", "anzeige", "platte"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 #include "acquisition/abfrage.h"
 #include "acquisition/seriellerport.h"
@@ -120,6 +122,32 @@ TEST_F(AufnahmeTest, TimedRecordingWaitsEndsSavesAndReadsBackEqual) {
 // values' times, the waiting time, the intermediate save, the remaining time,
 // the automatic end and the end text keep to the running clock; only the
 // start text reads the wall clock.
+// The safety file's content read on another thread (the rescue of an end
+// the main thread does not come to) while values come is always one whole
+// state of the measurement, never one half-changed.
+TEST_F(AufnahmeTest, TheSafetyFileReadOnAnotherThreadHoldsAWholeMeasurement) {
+  starten(QStringLiteral("Fortlaufend"), kAutomatisch);
+  std::atomic<bool> fertig{false};
+  int gelesen = 0;
+  int falsch = 0;
+  std::thread leser([&] {
+    while (!fertig.load()) {
+      const std::optional<QByteArray> inhalt = programm->aufnahme().sicherheitsdateiInhalt();
+      const pv::Leseergebnis r = pv::messdateiAuswerten(inhalt.value_or(QByteArray()));
+      bool ganz = r.gelesen();
+      for (int32_t i = 1; ganz && i <= r.inhalt.daten.m; ++i)
+        ganz = r.inhalt.daten.x[i] == static_cast<float>(i) && r.inhalt.daten.y[i] == static_cast<float>(-i);
+      ++(ganz ? gelesen : falsch);
+    }
+  });
+  pv::Messdaten& d = pv::hauptmodul().messdaten;
+  for (int i = 1; i <= 300000; ++i) d.anhaengen(static_cast<float>(i), static_cast<float>(-i));
+  fertig.store(true);
+  leser.join();
+  EXPECT_GT(gelesen, 0);
+  EXPECT_EQ(falsch, 0);
+}
+
 TEST_F(AufnahmeTest, SettingTheWallClockLosesNoValueAndEndsOnTime) {
   starten(QStringLiteral("Fortlaufend"), kAutomatisch, 5, [](pv::Einstellungen& e) {
     e.Wartezeit = 2;
