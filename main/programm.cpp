@@ -18,6 +18,7 @@
 #include "common/meldungen.h"
 #include "common/programmordner.h"
 #include "common/sperrbesitzer.h"
+#include "common/textdatei.h"
 #include "common/tolvek.h"
 #include "devices/gereigen.h"
 #include "devices/geraeteliste.h"
@@ -365,16 +366,14 @@ bool Programm::sichernOhneMeldung(const std::function<void()>& anhalten, bool mi
 
 bool Programm::sicherheitsdateiRetten() {
   const std::optional<QByteArray> inhalt = aufnahme_->sicherheitsdateiInhalt();
+  // At the session's checkpoint, where the recording goes on and the values
+  // may yet be saved, the safety file; at an end, a rescue.
+  if (!beendet() && inhalt && dateiErsetzen(sicherungsdatei(kSicherheitsdatei), *inhalt, Verweise::NurEigene))
+    return true;
   const Rettung rettung =
-      inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_)
-             : Rettung{{}, {sicherungsordner()}};
-  if (rettung.datei == sicherungsdatei(kSicherheitsdatei)) {
-    // Not at the session's checkpoint, where the recording goes on and the
-    // values may yet be saved: at an end, the next start tells of the file.
-    if (beendet()) {
-      alsRettungVermerken(rettung.datei);
-      standardfehlerMelden(amEndeGesichertText(rettung.datei));
-    }
+      inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_) : Rettung{{}, {sicherungsordner()}};
+  if (rettung.imSicherungsordner()) {
+    if (beendet()) standardfehlerMelden(amEndeGesichertText(rettung.datei));
     return true;
   }
   const QString text = sicherheitsdateiAusweichText(rettung);

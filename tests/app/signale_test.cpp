@@ -362,13 +362,14 @@ TEST_P(SignalTest, EndsWithTheValuesInTheSafetyFileTheSettingsWrittenAndNoLockLe
   EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(kind.exitCode(), fall.status);
 
-  sicherungPruefen(u.pfad(QStringLiteral("pvsave.tmp")), kWerte);
-  EXPECT_FALSE(pv::messdateiLesen(u.pfad(QStringLiteral("pvsave.tmp")), false).inhalt.daten.MesEnd.isEmpty());
+  // A rescue of its own; the session's checkpoint wrote the safety file.
+  const QString rettung = u.pfad(QStringLiteral("pvsave-1.tmp"));
+  sicherungPruefen(rettung, kWerte);
+  EXPECT_FALSE(pv::messdateiLesen(rettung, false).inhalt.daten.MesEnd.isEmpty());
+  EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("pvsave.tmp"))), mitte == "sichern");
   const QString fehler = QString::fromLocal8Bit(kind.readAllStandardError());
   // Said at the end only, not at the session's checkpoint.
-  EXPECT_EQ(fehler.count(QStringLiteral("Das Programm wurde beendet; die Messwerte sind in ") +
-                         u.pfad(QStringLiteral("pvsave.tmp"))),
-            1)
+  EXPECT_EQ(fehler.count(QStringLiteral("Das Programm wurde beendet; die Messwerte sind in ") + rettung), 1)
       << fehler.toStdString();
   EXPECT_TRUE(u.lies(QStringLiteral("Pelvaron.ini")).contains("\r\nBezeichnung=" + kTitel.toLatin1() + "\r\n"));
   for (const QString& sperre : sperren) {
