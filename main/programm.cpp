@@ -253,10 +253,11 @@ bool Programm::FormLaden() {
   schritt([&] { form1_->MCom_Click(static_cast<int16_t>(std::max<int>(e.ComPortNummer, 1))); });
   schritt([&] { bedienung_->nachDemEinlesen(); });
   h.MessungGespeichert = true;
-  schritt([&] { neueRettungenMelden([this](const QString& datei) { dateimenue_->Oeffnen(datei); }); });
   // A measurement file named on the command line is opened as from the
-  // "Datei" menu, with the reader's own messages.
+  // "Datei" menu, with the reader's own messages; a rescue opened after it
+  // replaces it as "Öffnen" does.
   if (!kommandozeilenDatei_.isEmpty()) schritt([&] { dateimenue_->MessungEinlesen(kommandozeilenDatei_); });
+  schritt([&] { neueRettungenMelden([this](const QString& datei) { dateimenue_->Oeffnen(datei); }); });
   return true;
 }
 

@@ -35,16 +35,16 @@ QStringList rettungsboxen(const pvtest::Programmumgebung& u) {
   return texte;
 }
 
-// Starts the program as a user does, the rescues' box answered with
-// `antwort`, and ends it again.
+// Starts the program as a user does, with `argumente` after its name, the
+// rescues' box answered with `antwort`, and ends it again.
 void starten(pvtest::Programmumgebung& u, pv::Antwort antwort = pv::Antwort::Nein,
-             const std::function<void(pv::Programm&)>& danach = {}) {
+             const std::function<void(pv::Programm&)>& danach = {}, const QStringList& argumente = {}) {
   pv::hauptmodul() = pv::Hauptmodul{};
   pv::Einstellungen e;
   pv::Standardparameter(e, QString());
   ASSERT_TRUE(QFile::exists(u.pfad(pv::kIniDatei)) || pv::iniSichern(u.pfad(), u',', e));
   u.meldungen.antworten = {antwort};
-  pv::Programm programm({QStringLiteral("pelvaron")}, QLocale(QLocale::German), [] {});
+  pv::Programm programm(QStringList{QStringLiteral("pelvaron")} + argumente, QLocale(QLocale::German), [] {});
   ASSERT_TRUE(programm.FormLaden());
   if (danach) danach(programm);
 }
@@ -407,6 +407,29 @@ TEST(Rettungen, AnOpenedRescueIsNotSaved) {
       EXPECT_EQ(auswahl.gestartetIn.size(), f.rettung ? 1 : 0);
     });
   }
+}
+
+// A measurement named on the command line (a double click) is opened
+// before the start tells of a rescue: "Ja" opens the rescue over it, and
+// the program names the rescue's values as the rescue's.
+TEST(Rettungen, YesOpensTheRescueOverTheFileOnTheCommandLine) {
+  pvtest::Programmumgebung u;
+  datenRettung();
+  QTemporaryDir anderswo;
+  const QString datei = anderswo.filePath(QStringLiteral("Andere.MES"));
+  pv::Messdaten d;
+  d.m = 1;
+  d.x = d.y = {0, 1};
+  ASSERT_TRUE(pv::MessungSpeichern(datei, d, pv::Messtexte{}, QString()));
+  starten(u, pv::Antwort::Ja, [&](pv::Programm& programm) {
+    const pv::Hauptmodul& h = pv::hauptmodul();
+    EXPECT_EQ(h.messdaten.m, pv::messdateiLesen(pvtest::testdatei(QStringLiteral("messung_grafik.mes")), false).inhalt.daten.m);
+    EXPECT_FALSE(h.MessungGespeichert);
+    EXPECT_TRUE(h.messdaten.MessDateiName.isEmpty());
+    EXPECT_EQ(programm.dateimenue().AktuelleDatei,
+              QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp")));
+  }, {datei});
+  EXPECT_EQ(rettungsboxen(u).size(), 1);
 }
 
 // The values are counted from the header alone: a rescue far larger than
