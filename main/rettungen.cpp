@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -169,10 +170,9 @@ QString Rettungsmeldung::text(const QList<Gerettet>& neue) {
 }
 
 bool istRettung(const QString& datei) {
-  const QFileInfo info(datei);
-  if (istRettungsname(info.fileName()) || info.fileName().compare(kSicherheitsdatei, Qt::CaseInsensitive) == 0)
-    return true;
-  return Programmordner::istRettungsort(info.absolutePath());
+  static const QRegularExpression muster(QStringLiteral("^pvsave(-[0-9]+)*\\.tmp$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  return muster.match(QFileInfo(datei).fileName()).hasMatch();
 }
 
 void neueRettungenMelden(const std::function<void(const QString&)>& oeffnen) {

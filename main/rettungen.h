@@ -65,10 +65,10 @@ class Rettungsmeldung {
 // tells of them again.
 void neueRettungenMelden(const std::function<void(const QString&)>& oeffnen);
 
-// Whether `datei` holds rescued values, not a measurement the user saved:
-// a rescue's name, the safety file's, or a file in a folder of rescued
-// values (Programmordner::rettungsorte). Such a file is opened without a
-// file name of its own: it counts as not saved until the user saves it.
+// Whether `datei` holds values of the program's own saves, not a
+// measurement the user saved: a rescue's name, or the safety file's (also
+// its per-user name). Such a file is opened without a file name of its own:
+// it counts as not saved until the user saves it.
 bool istRettung(const QString& datei);
 
 }  // namespace pv

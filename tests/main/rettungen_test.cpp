@@ -372,10 +372,11 @@ TEST(Rettungen, AListThatCannotBeWrittenIsLogged) {
   EXPECT_EQ(log.count(QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (").arg(liste)), 2) << log.toStdString();
 }
 
-// Rescued values opened (the safety file, a rescue, any file in a folder of
-// rescues) are not saved: they are not among the recent files, "Speichern"
-// asks where, and "Ende" asks first. A measurement elsewhere is opened as
-// before.
+// Rescued values opened (the safety file, a rescue) are not saved: they
+// are not among the recent files, "Speichern" asks where, proposing a name
+// from their start, and "Ende" asks first. A measurement elsewhere is
+// opened as before, also one in a folder of rescues or in the application
+// data folder apart from the program folder.
 TEST(Rettungen, AnOpenedRescueIsNotSaved) {
   pvtest::Programmumgebung u;
   pvtest::FakeDateiauswahl auswahl;
@@ -384,12 +385,14 @@ TEST(Rettungen, AnOpenedRescueIsNotSaved) {
   const pvtest::Rettungsbasen basen({gemeinsam.path()});
   const QString ordner = pv::Programmordner::rettungsordner(gemeinsam.path());
   ASSERT_TRUE(QDir().mkdir(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(QDir().mkpath(pv::Programmordner::anwendungsdaten()));
   const struct {
     QString datei;
     bool rettung;
   } faelle[] = {{u.pfad(QStringLiteral("pvsave.tmp")), true},
                 {ordner + QStringLiteral("/pvsave-2.tmp"), true},
-                {ordner + QStringLiteral("/Messung.MES"), true},
+                {ordner + QStringLiteral("/Messung.MES"), false},
+                {pv::Programmordner::anwendungsdaten() + QStringLiteral("/Messung.MES"), false},
                 {anderswo.filePath(QStringLiteral("Messung.MES")), false}};
   for (const auto& f : faelle) ASSERT_TRUE(pv::dateiErsetzen(f.datei, messung()));
   // Told of before: no start opens one by itself.
@@ -403,8 +406,10 @@ TEST(Rettungen, AnOpenedRescueIsNotSaved) {
       EXPECT_EQ(h.einstellungen.LetzteDateien.filter(f.datei).isEmpty(), f.rettung);
       EXPECT_EQ(h.MessungGespeichert, !f.rettung);
       auswahl.gestartetIn.clear();
+      auswahl.vorschlaege.clear();
       programm.dateimenue().MSpeichern_Click();
       EXPECT_EQ(auswahl.gestartetIn.size(), f.rettung ? 1 : 0);
+      if (f.rettung) EXPECT_EQ(auswahl.vorschlaege, QStringList{QStringLiteral("Messung 2024-03-05 14-00-00")});
     });
   }
 }
