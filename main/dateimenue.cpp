@@ -17,6 +17,7 @@
 #include "main/hauptzustand.h"
 #include "main/messdatei.h"
 #include "main/rettungen.h"
+#include "main/sicherung.h"
 
 namespace pv {
 
@@ -133,6 +134,7 @@ void Dateimenue::MessungEinlesen(const QString& datei) {
   f_.MesEndLabel->setText(messzeitText(h.messdaten.MesEnd));
   f_.MessungLabel->setText(messungLabelText(datei));
   h.WerteGesichert = h.messdaten.m;
+  herkunftMerken(datei);
   // Rescued values are saved once the user saves them elsewhere: "Speichern"
   // asks where, under a name from their start, and "Ende" asks first. A
   // rescue folder may be /tmp.

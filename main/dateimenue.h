@@ -48,8 +48,8 @@ class Dateimenue : public QObject {
   // start and end, the path; enters it in the recent files. A rescue
   // (istRettung) is neither entered there nor kept as the measurement's
   // file, is named after its start (messungNachBeginn), and counts as not
-  // saved. The file's own refusals and failures are
-  // reported by the reader.
+  // saved. The file is remembered as the values' origin (herkunftMerken).
+  // The file's own refusals and failures are reported by the reader.
   void MessungEinlesen(const QString& datei);
   // The path label's tool tip follows the mouse: the last file opened or
   // saved through a dialog or the recent files while tool tips are on,

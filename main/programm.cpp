@@ -377,10 +377,11 @@ bool Programm::sicherheitsdateiRetten() {
     if (beendet()) standardfehlerMelden(amEndeGesichertText(rettung.datei));
     return true;
   }
-  const QString text = sicherheitsdateiAusweichText(rettung);
+  const QString unveraendert = rettung.datei.isEmpty() ? unveraendertIn() : QString();
+  const QString text = sicherheitsdateiAusweichText(rettung, unveraendert);
   standardfehlerMelden(text);
   Tolvek::FehlerProtokollieren(kEndeLabel, Laufzeitfehler::kPfadZugriff, text);
-  return !rettung.datei.isEmpty();
+  return !rettung.datei.isEmpty() || !unveraendert.isEmpty();
 }
 
 void Programm::MGerHinLoe_Click() {

@@ -58,7 +58,8 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   // values go to a new rescue (sicherheitsdateiAblegen), in a fallback
   // folder where the folder of the saves takes none; a line on standard
   // error names the file written, or says that it went nowhere (the exit
-  // code is then 1).
+  // code is then 1, unless the values are unchanged in the file they were
+  // read from, which the line names).
   void OhneRueckfrageBeenden();
   // The same without writing the settings.
   void SofortBeenden() override;
@@ -139,8 +140,9 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   // At the session's checkpoint the safety file; at an end, or where the
   // safety file cannot be written, a rescue, in a fallback folder when the
   // folder of the saves takes none: a line on standard error and in the
-  // error log tells where it went then, or that it went nowhere (false).
-  // At an end, a line on standard error names it in its own folder too.
+  // error log tells where it went then, or that it went nowhere (false,
+  // unless the values are unchanged in the file they came from). At an
+  // end, a line on standard error names it in its own folder too.
   bool sicherheitsdateiRetten();
 
   // The measurement named on the command line, resolved against the folder

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
 #include "common/programmordner.h"
@@ -41,6 +42,43 @@ QString nichtGeschriebenText(const QString& was, const QString& ordner) {
   return QStringLiteral("%1 im Ordner\r\n%2\r\nnicht geschrieben werden.\r\n"
                         "Bitte speichern Sie die Messung mit \"Speichern unter...\".")
       .arg(was, QDir::toNativeSeparators(ordner));
+}
+
+namespace {
+
+// The values, their times and the measurement's start and end.
+size_t werteSumme(const Messdaten& d) {
+  const size_t n = std::min({size_t(std::max(d.m, 0)) + 1, d.x.size(), d.y.size()});
+  size_t summe = qHashBits(d.x.data(), n * sizeof(float));
+  summe = qHashBits(d.y.data(), n * sizeof(float), summe);
+  return qHashMulti(summe, d.m, d.MesBeg, d.MesEnd);
+}
+
+// What tells the file at `datei` apart from another one at its name, or
+// from itself changed; empty where there is none.
+QString dateistand(const QString& datei) {
+  struct stat st {};
+  if (datei.isEmpty() || ::stat(QFile::encodeName(datei).constData(), &st) != 0) return {};
+  return QStringLiteral("%1 %2 %3 %4.%5")
+      .arg(st.st_dev)
+      .arg(st.st_ino)
+      .arg(st.st_size)
+      .arg(st.st_mtim.tv_sec)
+      .arg(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+void herkunftMerken(const QString& datei) {
+  Hauptmodul& h = hauptmodul();
+  h.herkunft = {datei, werteSumme(h.messdaten), dateistand(datei)};
+}
+
+QString unveraendertIn() {
+  const Hauptmodul& h = hauptmodul();
+  const Hauptmodul::Herkunft& k = h.herkunft;
+  if (k.stand.isEmpty() || k.werte != werteSumme(h.messdaten) || dateistand(k.datei) != k.stand) return {};
+  return k.datei;
 }
 
 namespace {
@@ -152,17 +190,20 @@ Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte
   return r;
 }
 
-QString sicherheitsdateiAusweichText(const Rettung& rettung) {
+QString sicherheitsdateiAusweichText(const Rettung& rettung, const QString& unveraendert) {
   QStringList abgelehnt;
   for (const QString& ordner : rettung.ordner) abgelehnt << QDir::toNativeSeparators(ordner);
   if (!rettung.datei.isEmpty()) abgelehnt.removeLast();
   const QString wo = abgelehnt.size() == 1
                          ? QStringLiteral("im Ordner %1 nicht").arg(abgelehnt.first())
                          : QStringLiteral("weder im Ordner ") + abgelehnt.join(QStringLiteral(" noch im Ordner "));
-  const QString folge = rettung.datei.isEmpty()
-                            ? QStringLiteral("die nicht gespeicherten Messwerte sind verloren.")
-                            : QStringLiteral("die Messwerte sind in %1 gesichert.")
-                                  .arg(QDir::toNativeSeparators(rettung.datei));
+  const QString folge =
+      !rettung.datei.isEmpty()
+          ? QStringLiteral("die Messwerte sind in %1 gesichert.").arg(QDir::toNativeSeparators(rettung.datei))
+      : !unveraendert.isEmpty()
+          ? QStringLiteral("die Messwerte sind unverändert in der Datei %1, aus der sie geöffnet wurden.")
+                .arg(QDir::toNativeSeparators(unveraendert))
+          : QStringLiteral("die nicht gespeicherten Messwerte sind verloren.");
   return QStringLiteral("Die Sicherheitsdatei konnte %1 geschrieben werden; %2").arg(wo, folge);
 }
 

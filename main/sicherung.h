@@ -24,6 +24,13 @@ inline const QString kSicherheitsdatei = QStringLiteral("pvsave.tmp");
 QString sicherungsordner();
 QString sicherungsdatei(const QString& name);
 
+// The file the current values were read from, while they are the ones read
+// and that file still holds them: where nothing takes a rescue, they are
+// not lost. Remembered when a measurement is read (herkunftMerken); empty
+// where the values changed since, came from no file, or the file changed.
+QString unveraendertIn();
+void herkunftMerken(const QString& datei);
+
 // What the main window keeps showing after an intermediate save failed at
 // `zeit`, until one succeeds.
 QString zwischenspeicherFehlerText(const QTime& zeit);
@@ -103,7 +110,9 @@ Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte
 
 // The line on standard error and in the error log when the rescue did not
 // go into the folder of this copy's saves: the folders that did not take
-// it, and the file it went to instead or that it went nowhere.
-QString sicherheitsdateiAusweichText(const Rettung& rettung);
+// it, and the file it went to instead, or that it went nowhere, where the
+// values are kept unchanged in the file `unveraendert` they came from or
+// are lost.
+QString sicherheitsdateiAusweichText(const Rettung& rettung, const QString& unveraendert = {});
 
 }  // namespace pv

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "common/cp1252.h"
 #include "common/programmordner.h"
 #include "common/textdatei.h"
 #include "main/aufnahme.h"
@@ -435,6 +436,37 @@ TEST(Rettungen, YesOpensTheRescueOverTheFileOnTheCommandLine) {
               QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp")));
   }, {datei});
   EXPECT_EQ(rettungsboxen(u).size(), 1);
+}
+
+// An opened rescue whose values are unchanged is not lost where no folder
+// takes the values at an end: the line names the file they are in, and the
+// exit code says they are kept. Changed, they are lost.
+TEST(Rettungen, UnchangedValuesInTheFileTheyCameFromAreNotLost) {
+  pvtest::Programmumgebung u;
+  datenRettung();
+  const QString rettung = QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp"));
+  pv::neueRettungenMelden([](const QString&) {});
+  const QByteArray daten = qgetenv("XDG_DATA_HOME");
+  u.schreibe(QStringLiteral("datei"), {});
+  for (const bool geaendert : {false, true}) {
+    SCOPED_TRACE(geaendert);
+    QFile::remove(u.pfad(QStringLiteral("ErrLog.txt")));
+    starten(u, pv::Antwort::Nein, [&](pv::Programm& programm) {
+      programm.dateimenue().Oeffnen(rettung);
+      if (geaendert) pv::hauptmodul().messdaten.y[1] += 1;
+      // No folder takes a file.
+      pv::hauptmodul().Sicherungsordner = u.pfad(QStringLiteral("datei/Kopie 2"));
+      qputenv("XDG_DATA_HOME", QFile::encodeName(u.pfad(QStringLiteral("datei"))));
+      programm.OhneRueckfrageBeenden();
+      qputenv("XDG_DATA_HOME", daten);
+      EXPECT_EQ(programm.endeStatus(), geaendert ? 1 : 0);
+    });
+    const QString log = pv::vonCp1252(u.lies(QStringLiteral("ErrLog.txt")));
+    EXPECT_EQ(log.contains(QStringLiteral("die Messwerte sind unverändert in der Datei %1, aus der sie geöffnet wurden.")
+                               .arg(rettung)),
+              !geaendert)
+        << log.toStdString();
+  }
 }
 
 // The values are counted from the header alone: a rescue far larger than
