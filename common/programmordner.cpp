@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "systemfehler.h"
@@ -78,11 +79,19 @@ bool istRettungsname(const QString& name) {
   return muster.match(name).hasMatch();
 }
 
+std::optional<qint64> rettungsnummer(const QString& name) {
+  if (!istRettungsname(name)) return std::nullopt;
+  bool zahl = false;
+  const qint64 nummer = name.mid(7, name.size() - 11).toLongLong(&zahl);
+  if (!zahl || nummer == qint64(::geteuid())) return std::nullopt;
+  return nummer;
+}
+
 QStringList rettungenIn(const QString& ordner) {
   QStringList rettungen;
   for (const QString& name : dateienIn(ordner, QStringLiteral("pvsave-*.tmp"))) {
     const QString pfad = QDir(ordner).filePath(name);
-    if (istRettungsname(name) && eigeneDatei(pfad)) rettungen << pfad;
+    if (rettungsnummer(name) && eigeneDatei(pfad)) rettungen << pfad;
   }
   return rettungen;
 }
@@ -164,17 +173,27 @@ bool rettungsordnerName(const QString& name) {
 }  // namespace
 
 bool Programmordner::istRettungsort(const QString& ordner) {
-  const QDir d(ordner);
-  if (d == QDir(anwendungsdaten())) return d != QDir(pfad());
-  const QString basis = QFileInfo(QDir::cleanPath(d.absolutePath())).path();
-  return rettungsordnerName(d.dirName()) && rettungsbasen().contains(basis) && eigenerOrdner(d.absolutePath());
+  const QString echt = echterPfad(ordner);
+  if (echt == echterPfad(anwendungsdaten())) return echt != echterPfad(pfad());
+  // The folder itself as it lies in its parent: a link there is no folder
+  // of this user's.
+  const QFileInfo info(QDir::cleanPath(QFileInfo(ordner).absoluteFilePath()));
+  const QString basis = echterPfad(info.path());
+  const bool geteilt = std::any_of(rettungsbasen().cbegin(), rettungsbasen().cend(),
+                                   [&basis](const QString& b) { return echterPfad(b) == basis; });
+  return geteilt && rettungsordnerName(info.fileName()) && eigenerOrdner(QDir(basis).filePath(info.fileName()));
+}
+
+QStringList Programmordner::eigeneRettungsordnerIn(const QString& basis) {
+  QStringList ordner;
+  for (const QString& name : QDir(basis).entryList({QStringLiteral("Pelvaron-*")}, QDir::Dirs | QDir::Hidden, QDir::Name))
+    if (rettungsordnerName(name) && eigenerOrdner(QDir(basis).filePath(name))) ordner << QDir(basis).filePath(name);
+  return ordner;
 }
 
 QStringList Programmordner::rettungsorte() {
   QStringList orte{anwendungsdaten()};
-  for (const QString& basis : rettungsbasen())
-    for (const QString& name : QDir(basis).entryList({QStringLiteral("Pelvaron-*")}, QDir::Dirs | QDir::Hidden, QDir::Name))
-      orte << QDir(basis).filePath(name);
+  for (const QString& basis : rettungsbasen()) orte << eigeneRettungsordnerIn(basis);
   orte.removeIf([](const QString& ordner) { return !istRettungsort(ordner) || rettungenIn(ordner).isEmpty(); });
   return orte;
 }

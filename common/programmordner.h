@@ -22,13 +22,17 @@ namespace pv {
 // The executable's folder itself is never the program folder: it belongs to
 // the build or the installation, which may replace or delete it.
 // Tests set the folder directly with setzen().
-// The names a rescue into a fallback folder takes: "pvsave-1.tmp",
-// "pvsave-2.tmp", ..., never the safety file's nor an intermediate save's
-// (which refuses them), so that no copy's own saves replace a rescue.
+// The names a rescue takes: "pvsave-1.tmp", "pvsave-2.tmp", ..., never the
+// safety file's nor an intermediate save's (which refuses them), so that no
+// copy's own saves replace a rescue.
 QString rettungsname(qint64 nummer);
 bool istRettungsname(const QString& name);
+// The number of a rescue's name, which tells the newer of two rescues; none
+// for any other name, and for "pvsave-<user id>.tmp", the name this user's
+// safety file takes beside another user's (eigenerDateiname).
+std::optional<qint64> rettungsnummer(const QString& name);
 // The rescues in `ordner`: plain files of this user's of a rescue name
-// (eigeneDatei), as paths in file-name order.
+// (eigeneDatei, rettungsnummer), as paths in file-name order.
 QStringList rettungenIn(const QString& ordner);
 
 // The status of the file at `pfad` where it is one of the program's own:
@@ -75,14 +79,18 @@ class Programmordner {
   static QStringList rettungsbasen();
   static void rettungsbasenSetzen(const QStringList& ordner);
   static QString rettungsordner(const QString& basis);
+  // This user's own folders in the shared folder `basis` (eigenerOrdner):
+  // rettungsordner and the ones of unique name beside it, in name order.
+  static QStringList eigeneRettungsordnerIn(const QString& basis);
   // The folders that hold this user's rescued values now: the application
   // data folder where it is not the program folder, then this user's own
-  // folders in the shared folders (rettungsordner and the ones of unique
-  // name beside it), each only where it holds a rescue (rettungenIn).
+  // folders in the shared folders, each only where it holds a rescue
+  // (rettungenIn).
   static QStringList rettungsorte();
   // Whether `ordner` is one of the folders where rescues go (held or not):
   // the application data folder where it is not the program folder, or one
-  // of this user's own folders in a shared folder.
+  // of this user's own folders in a shared folder. Paths are compared as
+  // echterPfad resolves them.
   static bool istRettungsort(const QString& ordner);
 
   static void setzen(const QString& ordner);

@@ -1,6 +1,7 @@
 #include "dateimenue.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "main/hauptzustand.h"
 #include "main/messdatei.h"
 #include "main/rettungen.h"
+#include "main/sicherung.h"
 
 namespace pv {
 
@@ -35,6 +37,12 @@ bool hatSteuerzeichen(const QString& text) {
 }
 
 }  // namespace
+
+QString messungNachBeginn(const QString& beginn) {
+  const QDateTime zeit = QDateTime::fromString(beginn, kMesszeitFormat);
+  return zeit.isValid() ? QStringLiteral("Messung ") + zeit.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"))
+                        : QStringLiteral("Messung1");
+}
 
 QString letzteDateiPfad(const QString& beschriftung) {
   const qsizetype blank = beschriftung.indexOf(u' ');
@@ -126,10 +134,13 @@ void Dateimenue::MessungEinlesen(const QString& datei) {
   f_.MesEndLabel->setText(messzeitText(h.messdaten.MesEnd));
   f_.MessungLabel->setText(messungLabelText(datei));
   h.WerteGesichert = h.messdaten.m;
+  herkunftMerken(datei);
   // Rescued values are saved once the user saves them elsewhere: "Speichern"
-  // asks where, and "Ende" asks first. A rescue folder may be /tmp.
+  // asks where, under a name from their start, and "Ende" asks first. A
+  // rescue folder may be /tmp.
   if (istRettung(datei)) {
     h.messdaten.MessDateiName.clear();
+    h.messdaten.Messung = messungNachBeginn(h.messdaten.MesBeg);
     h.MessungGespeichert = false;
     return;
   }

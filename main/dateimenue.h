@@ -22,6 +22,11 @@ QString letzteDateiPfad(const QString& beschriftung);
 // menu keeps it for the run), and those after it move up, numbered anew.
 QStringList letzteDateienSpeicherbar(const QStringList& beschriftungen);
 
+// The name of a measurement that has none of its own (rescued values):
+// from its start `beginn` (MesBeg), "Messung 2024-05-03 14-22-10";
+// "Messung1" where that is no time.
+QString messungNachBeginn(const QString& beginn);
+
 // The "Datei" menu: open, save, save as, export and the recent files.
 class Dateimenue : public QObject {
   Q_OBJECT
@@ -42,8 +47,9 @@ class Dateimenue : public QObject {
   // Reads a measurement file and shows it: the texts, the number of values,
   // start and end, the path; enters it in the recent files. A rescue
   // (istRettung) is neither entered there nor kept as the measurement's
-  // file, and counts as not saved. The file's own refusals and failures are
-  // reported by the reader.
+  // file, is named after its start (messungNachBeginn), and counts as not
+  // saved. The file is remembered as the values' origin (herkunftMerken).
+  // The file's own refusals and failures are reported by the reader.
   void MessungEinlesen(const QString& datei);
   // The path label's tool tip follows the mouse: the last file opened or
   // saved through a dialog or the recent files while tool tips are on,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "acquisition/messdaten.h"
@@ -60,6 +61,13 @@ struct Hauptmodul {
   // the program folder (a further copy on a program folder that a running
   // copy holds, see Ordnersperre); empty: the program folder.
   QString Sicherungsordner;
+  // The file the values were last read from, with what they and that file
+  // were then (unveraendertIn in main/sicherung.h).
+  struct Herkunft {
+    QString datei;
+    size_t werte = 0;
+    QString stand;
+  } herkunft;
   // Switched by the hidden keys.
   bool Simulation = false;
   bool DebugDatei = false;

@@ -18,6 +18,7 @@
 #include "common/meldungen.h"
 #include "common/programmordner.h"
 #include "common/sperrbesitzer.h"
+#include "common/textdatei.h"
 #include "common/tolvek.h"
 #include "devices/gereigen.h"
 #include "devices/geraeteliste.h"
@@ -252,10 +253,11 @@ bool Programm::FormLaden() {
   schritt([&] { form1_->MCom_Click(static_cast<int16_t>(std::max<int>(e.ComPortNummer, 1))); });
   schritt([&] { bedienung_->nachDemEinlesen(); });
   h.MessungGespeichert = true;
-  schritt([&] { neueRettungenMelden([this](const QString& datei) { dateimenue_->Oeffnen(datei); }); });
   // A measurement file named on the command line is opened as from the
-  // "Datei" menu, with the reader's own messages.
+  // "Datei" menu, with the reader's own messages; a rescue opened after it
+  // replaces it as "Öffnen" does.
   if (!kommandozeilenDatei_.isEmpty()) schritt([&] { dateimenue_->MessungEinlesen(kommandozeilenDatei_); });
+  schritt([&] { neueRettungenMelden([this](const QString& datei) { dateimenue_->Oeffnen(datei); }); });
   return true;
 }
 
@@ -377,22 +379,21 @@ bool Programm::sichernOhneMeldung(const std::function<void()>& anhalten, bool mi
 
 bool Programm::sicherheitsdateiRetten() {
   const std::optional<QByteArray> inhalt = aufnahme_->sicherheitsdateiInhalt();
+  // At the session's checkpoint, where the recording goes on and the values
+  // may yet be saved, the safety file; at an end, a rescue.
+  if (!beendet() && inhalt && dateiErsetzen(sicherungsdatei(kSicherheitsdatei), *inhalt, Verweise::NurEigene))
+    return true;
   const Rettung rettung =
-      inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_)
-             : Rettung{{}, {sicherungsordner()}};
-  if (rettung.datei == sicherungsdatei(kSicherheitsdatei)) {
-    // Not at the session's checkpoint, where the recording goes on and the
-    // values may yet be saved: at an end, the next start tells of the file.
-    if (beendet()) {
-      alsRettungVermerken(rettung.datei);
-      standardfehlerMelden(amEndeGesichertText(rettung.datei));
-    }
+      inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_) : Rettung{{}, {sicherungsordner()}};
+  if (rettung.imSicherungsordner()) {
+    if (beendet()) standardfehlerMelden(amEndeGesichertText(rettung.datei));
     return true;
   }
-  const QString text = sicherheitsdateiAusweichText(rettung);
+  const QString unveraendert = rettung.datei.isEmpty() ? unveraendertIn() : QString();
+  const QString text = sicherheitsdateiAusweichText(rettung, unveraendert);
   standardfehlerMelden(text);
   Tolvek::FehlerProtokollieren(kEndeLabel, Laufzeitfehler::kPfadZugriff, text);
-  return !rettung.datei.isEmpty();
+  return !rettung.datei.isEmpty() || !unveraendert.isEmpty();
 }
 
 void Programm::MGerHinLoe_Click() {

@@ -55,10 +55,12 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   // one can answer a box: a running or paused recording is stopped, values
   // not saved go to the safety file, the settings are written as the exit
   // procedure writes them (once the start-up has read them), and the
-  // program ends. No box is shown; a failure goes to the error log. A
-  // safety file its folder does not take goes to a fallback folder; a
-  // line on standard error names the file written, or says that it went
-  // nowhere (the exit code is then 1).
+  // program ends. No box is shown; a failure goes to the error log. The
+  // values go to a new rescue (sicherheitsdateiAblegen), in a fallback
+  // folder where the folder of the saves takes none; a line on standard
+  // error names the file written, or says that it went nowhere (the exit
+  // code is then 1, unless the values are unchanged in the file they were
+  // read from, which the line names).
   void OhneRueckfrageBeenden();
   // The same without writing the settings.
   void SofortBeenden() override;
@@ -145,10 +147,12 @@ class Programm : public Hauptfenster, public GeraeteMenue, public Geraeteauswahl
   // Values that would be lost go to the safety file after `anhalten` (if
   // given) has stopped a recording; false when no folder took it.
   bool sichernOhneMeldung(const std::function<void()>& anhalten, bool mitEinstellungen);
-  // The safety file, in a fallback folder when its own does not take it;
-  // a line on standard error and in the error log tells where it went then,
-  // or that it went nowhere (false). At an end, a line on standard error
-  // names it in its own folder too.
+  // At the session's checkpoint the safety file; at an end, or where the
+  // safety file cannot be written, a rescue, in a fallback folder when the
+  // folder of the saves takes none: a line on standard error and in the
+  // error log tells where it went then, or that it went nowhere (false,
+  // unless the values are unchanged in the file they came from). At an
+  // end, a line on standard error names it in its own folder too.
   bool sicherheitsdateiRetten();
 
   // The measurement named on the command line, resolved against the folder

@@ -421,16 +421,17 @@ TEST_P(SignalTest, EndsWithTheValuesInTheSafetyFileTheSettingsWrittenAndNoLockLe
   EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(kind.exitCode(), fall.status);
 
-  sicherungPruefen(u.pfad(QStringLiteral("pvsave.tmp")), kWerte);
-  EXPECT_FALSE(pv::messdateiLesen(u.pfad(QStringLiteral("pvsave.tmp")), false).inhalt.daten.MesEnd.isEmpty());
+  // A rescue of its own; the session's checkpoint wrote the safety file.
+  const QString rettung = u.pfad(QStringLiteral("pvsave-1.tmp"));
+  sicherungPruefen(rettung, kWerte);
+  EXPECT_FALSE(pv::messdateiLesen(rettung, false).inhalt.daten.MesEnd.isEmpty());
+  EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("pvsave.tmp"))), mitte == "sichern");
   const QString fehler = QString::fromLocal8Bit(kind.readAllStandardError());
   // Only the program's own lines, none of Qt's ("The X11 connection broke").
   for (const QString& z : fehler.split(u'\n', Qt::SkipEmptyParts))
     EXPECT_TRUE(z.startsWith(QStringLiteral("Pelvaron: "))) << z.toStdString();
   // Said at the end only, not at the session's checkpoint.
-  EXPECT_EQ(fehler.count(QStringLiteral("Das Programm wurde beendet; die Messwerte sind in ") +
-                         u.pfad(QStringLiteral("pvsave.tmp"))),
-            1)
+  EXPECT_EQ(fehler.count(QStringLiteral("Das Programm wurde beendet; die Messwerte sind in ") + rettung), 1)
       << fehler.toStdString();
   EXPECT_TRUE(u.lies(QStringLiteral("Pelvaron.ini")).contains("\r\nBezeichnung=" + kTitel.toLatin1() + "\r\n"));
   for (const QString& sperre : sperren) {
@@ -617,7 +618,7 @@ TEST_F(Kindprogramm, TheEndsClockAndDeadlineBeginAnewWithEachTry) {
 
 // A main thread that never comes to the end (held in a system call, a
 // display that stops answering): one SIGTERM is enough. A few seconds later
-// the values go to the safety file without the main thread, the usual line
+// the values go to a rescue without the main thread, the usual line
 // names it, the exit code says they are kept and no lock is left. Where the
 // program folder stops answering too, the deadline ends the process all the
 // same, the port's lock removed, though the folder's lock never goes, and
@@ -677,11 +678,11 @@ TEST_P(Festgefahren, OneSignalKeepsTheValuesOrSaysWhichAreLost) {
     return;
   }
   EXPECT_EQ(kind.exitCode(), 0);
+  const QString rettung = u.pfad(QStringLiteral("pvsave-1.tmp"));
   EXPECT_EQ(QString::fromLocal8Bit(fehler),
-            QStringLiteral("Pelvaron: Das Programm wurde beendet; die Messwerte sind in %1 gesichert.\n")
-                .arg(u.pfad(QStringLiteral("pvsave.tmp"))));
-  sicherungPruefen(u.pfad(QStringLiteral("pvsave.tmp")), kWerte, fall == "anzeige");
-  const pv::Messinhalt inhalt = pv::messdateiLesen(u.pfad(QStringLiteral("pvsave.tmp")), false).inhalt;
+            QStringLiteral("Pelvaron: Das Programm wurde beendet; die Messwerte sind in %1 gesichert.\n").arg(rettung));
+  sicherungPruefen(rettung, kWerte, fall == "anzeige");
+  const pv::Messinhalt inhalt = pv::messdateiLesen(rettung, false).inhalt;
   EXPECT_FALSE(inhalt.daten.MesEnd.isEmpty());
   EXPECT_EQ(inhalt.texte.Einheit, QStringLiteral("mV"));
   EXPECT_EQ(inhalt.texte.Kommentar, kKommentar);

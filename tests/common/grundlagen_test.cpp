@@ -250,6 +250,49 @@ TEST(Programmordner, TheUserFolderIsAbsoluteWhateverTheEnvironment) {
   setzen("HOME", heimVorher);
 }
 
+// Rescues go to /var/tmp, which a reboot keeps, and where any user has
+// filled that, to /tmp.
+TEST(Programmordner, TheSharedRescueFoldersAreVarTmpThenTmp) {
+  EXPECT_EQ(pv::Programmordner::rettungsbasen(), (QStringList{QStringLiteral("/var/tmp"), QStringLiteral("/tmp")}));
+}
+
+// A folder holds rescues when it is the application data folder apart from
+// the program folder, or a real folder of this user's own that no one else
+// may write, of a rescue folder's name in a shared folder, whichever way
+// the path takes there.
+TEST(Programmordner, ARescueFolderCountsOnlyWhenItIsTheUsersOwn) {
+  pvtest::Programmumgebung u;
+  QTemporaryDir gemeinsam, anderswo;
+  const pvtest::Rettungsbasen basen({gemeinsam.path()});
+  const QString weg = anderswo.filePath(QStringLiteral("weg"));
+  ASSERT_TRUE(QFile::link(gemeinsam.path(), weg));
+  const QString name = QStringLiteral("Pelvaron-%1").arg(geteuid());
+  const QString eigener = QDir(gemeinsam.path()).filePath(name);
+  ASSERT_EQ(mkdir(QFile::encodeName(eigener).constData(), 0700), 0);
+  EXPECT_TRUE(pv::Programmordner::istRettungsort(eigener));
+  EXPECT_TRUE(pv::Programmordner::istRettungsort(QDir(weg).filePath(name)));
+  ASSERT_EQ(chmod(QFile::encodeName(eigener).constData(), 0777), 0);
+  EXPECT_FALSE(pv::Programmordner::istRettungsort(eigener)) << "others may write it";
+  const QString verweis = eigener + QStringLiteral("-Ab12Cd");
+  ASSERT_TRUE(QFile::link(anderswo.path(), verweis));
+  EXPECT_FALSE(pv::Programmordner::istRettungsort(verweis)) << "a link";
+  EXPECT_FALSE(pv::Programmordner::istRettungsort(anderswo.path()));
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() == 0 && niemand) {
+    const QString fremd = eigener + QStringLiteral("-Xy12Z3");
+    ASSERT_EQ(mkdir(QFile::encodeName(fremd).constData(), 0700), 0);
+    ASSERT_EQ(chown(QFile::encodeName(fremd).constData(), niemand->pw_uid, gid_t(-1)), 0);
+    EXPECT_FALSE(pv::Programmordner::istRettungsort(fremd)) << "another user's";
+  }
+  const QString daten = pv::Programmordner::anwendungsdaten();
+  ASSERT_TRUE(QDir().mkpath(daten));
+  EXPECT_TRUE(pv::Programmordner::istRettungsort(daten + QStringLiteral("/../Pelvaron")));
+  const QString programmordner = u.pfad();
+  pv::Programmordner::setzen(daten);
+  EXPECT_FALSE(pv::Programmordner::istRettungsort(daten)) << "the program folder";
+  pv::Programmordner::setzen(programmordner);
+}
+
 // File dialogs start in a folder the user knows: the one chosen last while
 // it exists, else the documents folder, else home. The hidden program
 // folder and the folders in it are neither a start nor remembered, unless

@@ -24,6 +24,7 @@
 #include "main/aufnahme.h"
 #include "main/einstellungsdatei.h"
 #include "main/messdatei.h"
+#include "main/rettungen.h"
 #include "main/sicherung.h"
 #include "programm_mit_geraet.h"
 #include "support/kleinesdateisystem.h"
@@ -61,8 +62,11 @@ class ProgrammendeTest : public pvtest::ProgrammMitGeraet, public ::testing::Wit
     ui().TextMessBezeichnung->setText(QStringLiteral("Nachtmessung"));
   }
 
+  // The values in the rescue the end from outside wrote, the newest.
   void sicherungPruefen() {
-    const pv::Leseergebnis r = pv::messdateiLesen(u.pfad(QStringLiteral("pvsave.tmp")), false);
+    const QList<pv::Gerettet> rettungen = pv::Rettungsmeldung({u.pfad()}, {}).alle();
+    ASSERT_FALSE(rettungen.isEmpty());
+    const pv::Leseergebnis r = pv::messdateiLesen(rettungen.first().datei, false);
     ASSERT_TRUE(r.gelesen());
     const pv::Messdaten& d = pv::hauptmodul().messdaten;
     EXPECT_EQ(r.inhalt.daten.x, d.x);
@@ -281,8 +285,8 @@ TEST(Sicherheitsdatei, RescuesIntoTheFallbackFolderReplaceNoOtherFile) {
   u.schreibe(QStringLiteral("datei"), {});
   ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral("ersatz")));
   for (const char* name : {"ersatz/pvsave.tmp", "ersatz/pvsavezs.mes"}) u.schreibe(QString::fromUtf8(name), "Kopie");
-  pv::hauptmodul().Sicherungsordner = u.pfad(QStringLiteral("datei/Kopie 2"));  // takes no file
-  const pv::Ersatzorte ersatz{u.pfad(QStringLiteral("ersatz")), {}};
+  const QString kein = u.pfad(QStringLiteral("datei/Kopie 2"));  // takes no file
+  const pv::Ersatzorte ersatz{kein, u.pfad(QStringLiteral("ersatz")), {}, {}};
   pv::Ersatzdatei erste, zweite, dritte;
   const auto ablegen = [](const char* inhalt, const pv::Ersatzorte& orte, pv::Ersatzdatei& vorige) {
     return pv::sicherheitsdateiAblegen(inhalt, orte, vorige).datei;
@@ -294,8 +298,7 @@ TEST(Sicherheitsdatei, RescuesIntoTheFallbackFolderReplaceNoOtherFile) {
   QFile::remove(u.pfad(QStringLiteral("ersatz/pvsave-2.tmp")));
   u.schreibe(QStringLiteral("ersatz/pvsave-2.tmp"), "fremd");
   EXPECT_EQ(ablegen("Zwei", ersatz, zweite), u.pfad(QStringLiteral("ersatz/pvsave-3.tmp")));
-  EXPECT_EQ(ablegen("drei", {u.pfad(), {}}, dritte), u.pfad(QStringLiteral("pvsave-1.tmp")));
-  pv::hauptmodul().Sicherungsordner.clear();
+  EXPECT_EQ(ablegen("drei", {kein, u.pfad(), {}, {}}, dritte), u.pfad(QStringLiteral("pvsave-1.tmp")));
   QByteArray inhalte;
   for (const char* name : {"ersatz/pvsave-1.tmp", "ersatz/pvsave-2.tmp", "ersatz/pvsave-3.tmp", "pvsave-1.tmp",
                            "ersatz/pvsave.tmp", "ersatz/pvsavezs.mes"})
@@ -323,7 +326,8 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     const char* name;
     const char* anwendungsdaten;  // below the shared folder; empty: the program folder
     std::function<bool(const QByteArray&)> pflanzen;  // at the name of the user's own folder
-    const char* ordner;  // where the file goes: the user's own, a new one ("-"), none ("")
+    const char* ordner;  // where the file goes: the user's own, a new one ("-"), one of unique
+                         // name there before ("-Ab12Cd"), none ("")
     bool voll = false;   // a full shared folder is tried first
   };
   const Fall faelle[] = {
@@ -334,6 +338,9 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
        }, "-"},
       {"fremder Ordner", "", [&](const QByteArray& p) { return mkdir(p.constData(), 0700) == 0 && fremd(p); }, "-"},
       {"beschreibbar", "", [](const QByteArray& p) { return mkdir(p.constData(), 0) == 0 && chmod(p.constData(), 0770) == 0; }, "-"},
+      {"eigener eindeutiger", "", [&](const QByteArray& p) {
+         return mkdir(p.constData(), 0700) == 0 && fremd(p) && mkdir(p + "-Ab12Cd", 0700) == 0;
+       }, "-Ab12Cd"},
       {"erster voll", "", [](const QByteArray&) { return true; }, "eigener", true},
       {"nirgends", "datei/daten", [](const QByteArray&) { return true; }, "", true},
   };
@@ -347,7 +354,7 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     const QString daten = *f.anwendungsdaten ? g.filePath(QString::fromUtf8(f.anwendungsdaten)) : u.pfad();
     const bool nirgends = !*f.ordner;
     const QString letzter = nirgends ? g.filePath(QStringLiteral("datei")) : g.path();
-    const pv::Ersatzorte orte{daten, f.voll ? QStringList{u.pfad(), letzter} : QStringList{letzter}};
+    const pv::Ersatzorte orte{u.pfad(), daten, f.voll ? QStringList{u.pfad(), letzter} : QStringList{letzter}, {}};
     pv::Ersatzdatei vorige;
     const pv::Rettung r = pv::sicherheitsdateiAblegen("werte", orte, vorige);
     const QString ordner = QFileInfo(r.datei).path();
@@ -356,6 +363,8 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     if (f.voll) abgelehnt << pv::Programmordner::rettungsordner(u.pfad());
     const QString geweigert = abgelehnt.size() == 1 ? QStringLiteral("im Ordner %1 nicht").arg(u.pfad())
                                                     : QStringLiteral("weder im Ordner ") + abgelehnt.join(" noch im Ordner ");
+    // A folder made for the rescue in a shared folder that took none goes again.
+    EXPECT_FALSE(QFileInfo::exists(pv::Programmordner::rettungsordner(u.pfad())));
     if (nirgends) {
       EXPECT_EQ(r.datei, QString());
       EXPECT_EQ(pv::sicherheitsdateiAusweichText(r),
@@ -368,6 +377,8 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     EXPECT_EQ(r.datei, QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp")));
     EXPECT_EQ(ordner == eigener, *f.ordner != '-') << ordner.toStdString();
     EXPECT_TRUE(ordner.startsWith(eigener)) << ordner.toStdString();
+    if (f.ordner[0] == '-' && f.ordner[1]) EXPECT_EQ(ordner, eigener + QString::fromUtf8(f.ordner));
+    EXPECT_EQ(g.entryList({QStringLiteral("Pelvaron-*")}, QDir::Dirs).size(), *f.ordner == '-' ? 2 : 1);
     EXPECT_EQ(pv::sicherheitsdateiAusweichText(r),
               QStringLiteral("Die Sicherheitsdatei konnte %1 geschrieben werden; die Messwerte sind in %2 gesichert.")
                   .arg(geweigert, r.datei));
@@ -382,6 +393,26 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
   }
 }
 
+// A rescue goes to the first folder that takes it and to no other, so that
+// the line names the one file that holds the values; its number lies above
+// that of every rescue in the folders it may go to.
+TEST(Sicherheitsdatei, ARescueGoesToOnePlaceOnly) {
+  pvtest::Programmumgebung u;
+  QTemporaryDir erster, zweiter;
+  u.schreibe(QStringLiteral("datei"), {});
+  const QString kein = u.pfad(QStringLiteral("datei/x"));  // takes no file
+  const QString ordner = pv::Programmordner::rettungsordner(erster.path());
+  pv::Ersatzdatei vorige, andere;
+  EXPECT_EQ(pv::sicherheitsdateiAblegen("werte", {kein, kein, {erster.path(), zweiter.path()}, {}}, vorige).datei,
+            ordner + QStringLiteral("/pvsave-1.tmp"));
+  EXPECT_TRUE(QDir(zweiter.path()).isEmpty());
+  const pv::Rettung r = pv::sicherheitsdateiAblegen("werte", {u.pfad(), kein, {erster.path(), zweiter.path()}, {}}, andere);
+  EXPECT_EQ(r.datei, u.pfad(QStringLiteral("pvsave-2.tmp")));
+  EXPECT_TRUE(r.imSicherungsordner());
+  EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(QDir(zweiter.path()).isEmpty());
+}
+
 // The program's own files in its folder follow no link that another user
 // planted there: the file it links to stays as it was.
 TEST(Programmdateien, FollowNoOtherUsersLink) {
@@ -391,9 +422,9 @@ TEST(Programmdateien, FollowNoOtherUsersLink) {
   pv::Programm programm({QStringLiteral("pelvaron")}, QLocale(QLocale::German), [] {});
   pv::hauptmodul().einstellungen.ZwischenspeichernDatei = QStringLiteral("pvsavezs.mes");
   const std::pair<const char*, std::function<void()>> schreiber[] = {
-      {"pvsave.tmp", [] {
+      {"pvsave-1.tmp", [&] {
          pv::Ersatzdatei keine;
-         pv::sicherheitsdateiAblegen("werte", {}, keine);
+         pv::sicherheitsdateiAblegen("werte", {u.pfad(), {}, {}, {}}, keine);
        }},
       {"pvsave.tmp", [&] { programm.aufnahme().Sicherheitsdatei(); }},
       {"pvsavezs.mes", [&] { programm.aufnahme().ZwischenSpeichern(); }},

@@ -1,15 +1,18 @@
 // What the start tells of values rescued at an end from outside.
 #include "main/rettungen.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
 
+#include "common/cp1252.h"
 #include "common/programmordner.h"
 #include "common/textdatei.h"
 #include "main/aufnahme.h"
@@ -33,18 +36,34 @@ QStringList rettungsboxen(const pvtest::Programmumgebung& u) {
   return texte;
 }
 
-// Starts the program as a user does, the rescues' box answered with
-// `antwort`, and ends it again.
+// Starts the program as a user does, with `argumente` after its name, the
+// rescues' box answered with `antwort`, and ends it again.
 void starten(pvtest::Programmumgebung& u, pv::Antwort antwort = pv::Antwort::Nein,
-             const std::function<void(pv::Programm&)>& danach = {}) {
+             const std::function<void(pv::Programm&)>& danach = {}, const QStringList& argumente = {}) {
   pv::hauptmodul() = pv::Hauptmodul{};
   pv::Einstellungen e;
   pv::Standardparameter(e, QString());
   ASSERT_TRUE(QFile::exists(u.pfad(pv::kIniDatei)) || pv::iniSichern(u.pfad(), u',', e));
   u.meldungen.antworten = {antwort};
-  pv::Programm programm({QStringLiteral("pelvaron")}, QLocale(QLocale::German), [] {});
+  pv::Programm programm(QStringList{QStringLiteral("pelvaron")} + argumente, QLocale(QLocale::German), [] {});
   ASSERT_TRUE(programm.FormLaden());
   if (danach) danach(programm);
+}
+
+// Unsaved values of `werte` values ended from outside, as a signal ends
+// them: a rescue.
+void vonAussenBeenden(pv::Programm& p, int werte) {
+  pv::Messdaten& d = pv::hauptmodul().messdaten;
+  d.m = werte;
+  d.x = d.y = std::vector<float>(size_t(werte) + 1, 1.0f);
+  pv::hauptmodul().MessungGespeichert = false;
+  p.OhneRueckfrageBeenden();
+}
+
+// Sets the modification time of `datei`.
+bool zeitSetzen(const QString& datei, const QDateTime& zeit) {
+  QFile f(datei);
+  return f.open(QIODevice::ReadWrite) && f.setFileTime(zeit, QFileDevice::FileModificationTime);
 }
 
 QByteArray messung() {
@@ -67,12 +86,11 @@ void datenRettung() {
                                 messung()));
 }
 
-// The start tells once of every rescue: the program folder's safety file
-// that an end from outside wrote, and "pvsave-N.tmp" in the application
-// data folder and in this user's folder in each shared folder, the newest
-// first, with its values, its time and its path. "Ja" opens the newest as
-// "Öffnen" does; the folder remembered for the dialogs stays. The next
-// start tells only of a rescue made since.
+// The start tells once of every rescue: "pvsave-N.tmp" in the folder of
+// the saves, in the application data folder and in this user's folder in
+// each shared folder, the newest first, with its values, its time and its
+// path. "Ja" opens the newest as "Öffnen" does; the folder remembered for
+// the dialogs stays. The next start tells only of a rescue made since.
 TEST(Rettungen, TheStartTellsOfEachRescueOnceAndOpensTheNewest) {
   pvtest::Programmumgebung u;
   QTemporaryDir gemeinsam, letzter;
@@ -80,26 +98,24 @@ TEST(Rettungen, TheStartTellsOfEachRescueOnceAndOpensTheNewest) {
   QByteArray messung;
   ASSERT_TRUE(pv::dateiLesen(pvtest::testdatei(QStringLiteral("messung_grafik.mes")), messung));
   const int32_t m = pv::messdateiAuswerten(messung).inhalt.daten.m;
-  pv::hauptmodul() = pv::Hauptmodul{};
-  pv::Ersatzdatei keine;
-  ASSERT_EQ(pv::sicherheitsdateiAblegen(messung, {}, keine).datei, u.pfad(QStringLiteral("pvsave.tmp")));
-  pv::alsRettungVermerken(u.pfad(QStringLiteral("pvsave.tmp")));  // as an end from outside does
   QStringList rettungen;
   const QDateTime frueher = QDateTime::currentDateTime().addSecs(-3600);
   for (const QString& ordner : {pv::Programmordner::anwendungsdaten(), pv::Programmordner::rettungsordner(letzter.path()) + QStringLiteral("-abC123")}) {
     ASSERT_TRUE(QDir().mkpath(ordner) && QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     rettungen << QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp"));
     ASSERT_TRUE(pv::dateiErsetzen(rettungen.last(), messung));
-    QFile datei(rettungen.last());
-    ASSERT_TRUE(datei.open(QIODevice::ReadWrite) && datei.setFileTime(frueher.addSecs(rettungen.size()), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(zeitSetzen(rettungen.last(), frueher.addSecs(rettungen.size())));
   }
+  pv::hauptmodul() = pv::Hauptmodul{};
+  pv::Ersatzdatei keine;
+  ASSERT_EQ(pv::sicherheitsdateiAblegen(messung, pv::ersatzorte(), keine).datei, u.pfad(QStringLiteral("pvsave-2.tmp")));
   QTemporaryDir messungen;
   pv::Einstellungen e;
   pv::Standardparameter(e, messungen.path());
   ASSERT_TRUE(pv::iniSichern(u.pfad(), u',', e));
 
   starten(u, pv::Antwort::Ja, [&](pv::Programm& programm) {
-    EXPECT_EQ(programm.dateimenue().AktuelleDatei, u.pfad(QStringLiteral("pvsave.tmp")));
+    EXPECT_EQ(programm.dateimenue().AktuelleDatei, u.pfad(QStringLiteral("pvsave-2.tmp")));
     EXPECT_EQ(pv::hauptmodul().messdaten.m, m);
     EXPECT_EQ(pv::hauptmodul().einstellungen.OrdnerMessungen, messungen.path());
   });
@@ -129,34 +145,140 @@ TEST(Rettungen, TheStartTellsOfEachRescueOnceAndOpensTheNewest) {
       << boxen[1].toStdString();
 }
 
-// The safety file that a recording's own end writes (the automatic end, an
-// abort) is told of by that end's box, and one the session's checkpoint
-// writes may yet be saved: the start tells only of one that an end from
-// outside wrote, and not once a recording's end has replaced it.
-TEST(Rettungen, OnlyASafetyFileAnEndFromOutsideWroteIsARescue) {
+// A rescue is written once and never replaced: the next end from outside
+// puts its values beside it under a new name, and the safety file of a
+// recording's own end (the automatic end, an abort) and of the session's
+// checkpoint is no rescue and leaves every rescue as it is. The start
+// tells of each, the newest first.
+TEST(Rettungen, ARescueIsNeverReplaced) {
   pvtest::Programmumgebung u;
-  const pv::Rettungsmeldung meldung({u.pfad()}, {}, u.pfad(QStringLiteral("gemeldet")));
+  const pv::Rettungsmeldung meldung({u.pfad()}, u.pfad(QStringLiteral("gemeldet")));
+  starten(u, pv::Antwort::Nein, [](pv::Programm& p) { vonAussenBeenden(p, 2); });
   starten(u, pv::Antwort::Nein, [&](pv::Programm& p) {
     pv::Messdaten& d = pv::hauptmodul().messdaten;
-    d.m = 2;
-    d.x = d.y = {0, 1, 2};
+    d.m = 3;
+    d.x = d.y = {0, 1, 2, 3};
     pv::hauptmodul().MessungGespeichert = false;
     ASSERT_TRUE(p.aufnahme().Sicherheitsdatei());
-    EXPECT_TRUE(meldung.alle().isEmpty());
     p.SitzungSichern();
-    EXPECT_TRUE(meldung.alle().isEmpty()) << "a mere checkpoint";
-    p.OhneRueckfrageBeenden();
-    const QList<pv::Gerettet> alle = meldung.alle();
-    ASSERT_EQ(alle.size(), 1);
-    EXPECT_EQ(alle[0].werte, 2);
-    ASSERT_TRUE(p.aufnahme().Sicherheitsdatei());
-    EXPECT_TRUE(meldung.alle().isEmpty());
+    ASSERT_EQ(meldung.alle().size(), 1);
+    EXPECT_EQ(meldung.alle()[0].werte, 2);
+    vonAussenBeenden(p, 4);
   });
+  const QList<pv::Gerettet> alle = meldung.alle();
+  ASSERT_EQ(alle.size(), 2);
+  EXPECT_EQ(alle[0].datei, u.pfad(QStringLiteral("pvsave-2.tmp")));
+  EXPECT_EQ(alle[0].werte, 4);
+  EXPECT_EQ(alle[1].werte, 2);
+  EXPECT_EQ(pv::messdateiLesen(u.pfad(QStringLiteral("pvsave.tmp")), false).inhalt.daten.m, 3);
+  EXPECT_EQ(rettungsboxen(u).size(), 1);
+  starten(u);
+  const QStringList boxen = rettungsboxen(u);
+  ASSERT_EQ(boxen.size(), 2);
+  EXPECT_TRUE(boxen[1].contains(u.pfad(QStringLiteral("pvsave-2.tmp")))) << boxen[1].toStdString();
+  EXPECT_FALSE(boxen[1].contains(u.pfad(QStringLiteral("pvsave-1.tmp")))) << boxen[1].toStdString();
 }
 
-// A further copy's safety file that an end from outside wrote is told of
-// too: in each "Kopie N" of this user's that no one else may write into,
-// where further copies save, and in no other.
+// An end while the box is open (a logout) answers it: its rescues are told
+// of again at the next start.
+TEST(Rettungen, AnEndWhileTheBoxIsOpenLeavesTheRescuesUntold) {
+  pvtest::Programmumgebung u;
+  datenRettung();
+  pv::Programm* laufend = nullptr;
+  u.meldungen.waehrendBox = [&laufend] {
+    if (laufend && !laufend->beendet()) laufend->OhneRueckfrageBeenden();
+  };
+  pv::hauptmodul() = pv::Hauptmodul{};
+  pv::Einstellungen e;
+  pv::Standardparameter(e, QString());
+  ASSERT_TRUE(pv::iniSichern(u.pfad(), u',', e));
+  {
+    pv::Programm programm({QStringLiteral("pelvaron")}, QLocale(QLocale::German), [] {});
+    laufend = &programm;
+    programm.FormLaden();
+    EXPECT_TRUE(programm.beendet());
+    laufend = nullptr;
+  }
+  u.meldungen.waehrendBox = {};
+  EXPECT_EQ(zweimalGemeldet(u), 2);
+}
+
+// The newest rescue is the one of the highest number, which each new
+// rescue takes above every rescue of this user's anywhere, whatever the
+// file times say (a clock set back): it is listed and opened first. The
+// safety file under this user's own name beside another user's
+// ("pvsave-<user id>.tmp") is no rescue.
+TEST(Rettungen, TheNewestIsTheOneOfTheHighestNumberWhateverTheClockSaid) {
+  pvtest::Programmumgebung u;
+  const QString daten = pv::Programmordner::anwendungsdaten();
+  ASSERT_TRUE(QDir().mkpath(daten));
+  const QString spaeter = QDir(daten).filePath(QStringLiteral("pvsave-7.tmp"));
+  ASSERT_TRUE(pv::dateiErsetzen(spaeter, messung()));
+  ASSERT_TRUE(zeitSetzen(spaeter, QDateTime::currentDateTime().addDays(1)));
+  u.schreibe(QStringLiteral("pvsave-%1.tmp").arg(geteuid()), messung());
+  pv::hauptmodul() = pv::Hauptmodul{};
+  pv::Ersatzdatei keine;
+  ASSERT_EQ(pv::sicherheitsdateiAblegen(messung(), pv::ersatzorte(), keine).datei, u.pfad(QStringLiteral("pvsave-8.tmp")));
+  starten(u, pv::Antwort::Ja, [&](pv::Programm& programm) {
+    EXPECT_EQ(programm.dateimenue().AktuelleDatei, u.pfad(QStringLiteral("pvsave-8.tmp")));
+  });
+  ASSERT_EQ(rettungsboxen(u).size(), 1);
+  const QString box = rettungsboxen(u).first();
+  EXPECT_LT(box.indexOf(u.pfad(QStringLiteral("pvsave-8.tmp"))), box.indexOf(spaeter)) << box.toStdString();
+  EXPECT_FALSE(box.contains(QStringLiteral("pvsave-%1.tmp").arg(geteuid()))) << box.toStdString();
+}
+
+// A rescue at the path of one told of before, written later, is a new one.
+TEST(Rettungen, ALaterRescueAtTheSamePathIsToldOfAgain) {
+  pvtest::Programmumgebung u;
+  datenRettung();
+  pv::hauptmodul() = pv::Hauptmodul{};
+  EXPECT_EQ(zweimalGemeldet(u), 1);
+  const QString datei = QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp"));
+  ASSERT_TRUE(QFile::remove(datei));
+  datenRettung();
+  ASSERT_TRUE(zeitSetzen(datei, QDateTime::currentDateTime().addSecs(-60)));
+  EXPECT_EQ(zweimalGemeldet(u), 2);
+}
+
+// A rescue of an earlier version, the safety file that a marker of this
+// user's beside it names, takes a rescue name and is told of; the marker
+// goes. Another user's marker is no mark of this user's and stays.
+TEST(Rettungen, ARescueOfAnEarlierVersionIsKeptUnderARescueName) {
+  pvtest::Programmumgebung u;
+  const QString vermerk = u.pfad(QStringLiteral(".pvsave.gerettet"));
+  const auto vermerken = [&u, &vermerk] {
+    u.schreibe(QStringLiteral("pvsave.tmp"), messung());
+    struct stat st {};
+    return stat(QFile::encodeName(u.pfad(QStringLiteral("pvsave.tmp"))).constData(), &st) == 0 &&
+           pv::dateiErsetzen(vermerk, QStringLiteral("%1 %2 %3.%4\n")
+                                          .arg(st.st_dev)
+                                          .arg(st.st_ino)
+                                          .arg(st.st_mtim.tv_sec)
+                                          .arg(st.st_mtim.tv_nsec)
+                                          .toUtf8());
+  };
+  pv::hauptmodul() = pv::Hauptmodul{};
+  const passwd* niemand = getpwnam("nobody");
+  if (geteuid() == 0 && niemand) {
+    ASSERT_EQ(chmod(QFile::encodeName(u.pfad()).constData(), 01777), 0);
+    ASSERT_TRUE(vermerken() && lchown(QFile::encodeName(vermerk).constData(), niemand->pw_uid, gid_t(-1)) == 0);
+    pv::neueRettungenMelden([](const QString&) {});
+    EXPECT_TRUE(QFileInfo::exists(vermerk));
+    EXPECT_FALSE(QFileInfo::exists(u.pfad(QStringLiteral("pvsave-1.tmp"))));
+    ASSERT_TRUE(QFile::remove(vermerk));
+  }
+  ASSERT_TRUE(vermerken());
+  ASSERT_EQ(zweimalGemeldet(u), 1);
+  EXPECT_TRUE(rettungsboxen(u).first().contains(u.pfad(QStringLiteral("pvsave-1.tmp"))));
+  EXPECT_EQ(u.lies(QStringLiteral("pvsave-1.tmp")), messung());
+  EXPECT_FALSE(QFileInfo::exists(u.pfad(QStringLiteral("pvsave.tmp"))));
+  EXPECT_FALSE(QFileInfo::exists(vermerk));
+}
+
+// A further copy's rescue is told of too: in each "Kopie N" of this user's
+// that no one else may write into, where further copies save, and in no
+// other.
 TEST(Rettungen, AFurtherCopysRescueIsToldOf) {
   pvtest::Programmumgebung u;
   const QStringList kopien{u.pfad(QStringLiteral("Kopie 2")), u.pfad(QStringLiteral("Kopie 3"))};
@@ -165,15 +287,14 @@ TEST(Rettungen, AFurtherCopysRescueIsToldOf) {
     pv::hauptmodul() = pv::Hauptmodul{};
     pv::hauptmodul().Sicherungsordner = kopie;
     pv::Ersatzdatei keine;
-    ASSERT_EQ(pv::sicherheitsdateiAblegen(messung(), {}, keine).datei, kopie + QStringLiteral("/pvsave.tmp"));
-    pv::alsRettungVermerken(kopie + QStringLiteral("/pvsave.tmp"));  // as an end from outside does
+    ASSERT_EQ(QFileInfo(pv::sicherheitsdateiAblegen(messung(), pv::ersatzorte(), keine).datei).path(), kopie);
   }
   ASSERT_EQ(chmod(QFile::encodeName(kopien[1]).constData(), 0777), 0);
   pv::hauptmodul() = pv::Hauptmodul{};
   EXPECT_EQ(zweimalGemeldet(u), 1);
   ASSERT_FALSE(rettungsboxen(u).isEmpty());
   const QString box = rettungsboxen(u).first();
-  EXPECT_TRUE(box.contains(kopien[0] + QStringLiteral("/pvsave.tmp"))) << box.toStdString();
+  EXPECT_TRUE(box.contains(kopien[0] + QStringLiteral("/pvsave-1.tmp"))) << box.toStdString();
   EXPECT_FALSE(box.contains(kopien[1])) << box.toStdString();
 }
 
@@ -191,20 +312,52 @@ TEST(Rettungen, AReadOnlyProgramFolderTellsOfEachRescueOnce) {
 }
 
 // Another user's file at the list's name in a folder that all may write is
-// left as it is: the list goes beside it under a name of this user's.
+// left as it is: the list goes beside it under a name of this user's. A
+// link of another user's there is not followed.
 TEST(Rettungen, AnotherUsersFileAtTheListsNameStaysAsItIs) {
   const passwd* niemand = getpwnam("nobody");
   if (geteuid() != 0 || !niemand) GTEST_SKIP() << "needs root and a user nobody to own a file";
   pvtest::Programmumgebung u;
-  ASSERT_EQ(chmod(QFile::encodeName(u.pfad()).constData(), 01777), 0);
-  const QString ihre = u.pfad(QStringLiteral(".rettungen.gemeldet"));
-  u.schreibe(QStringLiteral(".rettungen.gemeldet"), "ihre Zeile\n");
-  ASSERT_EQ(lchown(QFile::encodeName(ihre).constData(), niemand->pw_uid, gid_t(-1)), 0);
+  const QDir daten(pv::Programmordner::anwendungsdaten());
+  ASSERT_TRUE(QDir().mkpath(daten.path()));
+  ASSERT_EQ(chmod(QFile::encodeName(daten.path()).constData(), 01777), 0);
+  const auto fremd = [&](const QString& pfad) {
+    return lchown(QFile::encodeName(pfad).constData(), niemand->pw_uid, gid_t(-1)) == 0;
+  };
+  const QString ihre = daten.filePath(QStringLiteral(".rettungen.gemeldet"));
+  ASSERT_TRUE(pv::dateiErsetzen(ihre, "ihre Zeile\n") && fremd(ihre));
   datenRettung();
   pv::hauptmodul() = pv::Hauptmodul{};
   EXPECT_EQ(zweimalGemeldet(u), 1);
-  EXPECT_EQ(u.lies(QStringLiteral(".rettungen.gemeldet")), "ihre Zeile\n");
+  QByteArray inhalt;
+  EXPECT_TRUE(pv::dateiLesen(ihre, inhalt) && inhalt == "ihre Zeile\n");
   EXPECT_EQ(QFileInfo(ihre).ownerId(), niemand->pw_uid);
+
+  u.schreibe(QStringLiteral("opfer"), "alt");
+  const QString zweite = daten.filePath(QStringLiteral(".rettungen-%1.gemeldet").arg(geteuid()));
+  ASSERT_TRUE(QFile::remove(zweite));
+  ASSERT_TRUE(QFile::link(u.pfad(QStringLiteral("opfer")), zweite) && fremd(zweite));
+  pv::neueRettungenMelden([](const QString&) {});
+  EXPECT_EQ(u.lies(QStringLiteral("opfer")), "alt");
+}
+
+// Told of is told of to the user, whichever program folder the program
+// runs on: a rescue is told of once, also where starts on another program
+// folder came in between.
+TEST(Rettungen, EachRescueIsToldOfOnceWhateverTheProgramFolder) {
+  pvtest::Programmumgebung u;
+  QTemporaryDir anderer;
+  datenRettung();
+  ASSERT_TRUE(pv::dateiErsetzen(u.pfad(QStringLiteral("pvsave-2.tmp")), messung()));
+  pv::hauptmodul() = pv::Hauptmodul{};
+  pv::neueRettungenMelden([](const QString&) {});
+  const QString programmordner = u.pfad();
+  ASSERT_TRUE(pv::dateiErsetzen(QDir(anderer.path()).filePath(QStringLiteral("pvsave-1.tmp")), messung()));
+  pv::Programmordner::setzen(anderer.path());
+  pv::neueRettungenMelden([](const QString&) {});
+  pv::Programmordner::setzen(programmordner);
+  pv::neueRettungenMelden([](const QString&) {});
+  EXPECT_EQ(rettungsboxen(u).size(), 2);
 }
 
 // A list that cannot be written is told of in the error log at each start,
@@ -212,18 +365,19 @@ TEST(Rettungen, AnotherUsersFileAtTheListsNameStaysAsItIs) {
 TEST(Rettungen, AListThatCannotBeWrittenIsLogged) {
   pvtest::Programmumgebung u;
   datenRettung();
-  ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral(".rettungen.gemeldet")));
+  const QString liste = QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral(".rettungen.gemeldet"));
+  ASSERT_TRUE(QDir().mkpath(liste));
   pv::hauptmodul() = pv::Hauptmodul{};
   EXPECT_EQ(zweimalGemeldet(u), 2);
   const QString log = QString::fromLocal8Bit(u.lies(QStringLiteral("ErrLog.txt")));
-  EXPECT_EQ(log.count(QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (").arg(u.pfad(QStringLiteral(".rettungen.gemeldet")))), 2)
-      << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (").arg(liste)), 2) << log.toStdString();
 }
 
-// Rescued values opened (the safety file, a rescue, any file in a folder of
-// rescues) are not saved: they are not among the recent files, "Speichern"
-// asks where, and "Ende" asks first. A measurement elsewhere is opened as
-// before.
+// Rescued values opened (the safety file, a rescue) are not saved: they
+// are not among the recent files, "Speichern" asks where, proposing a name
+// from their start, and "Ende" asks first. A measurement elsewhere is
+// opened as before, also one in a folder of rescues or in the application
+// data folder apart from the program folder.
 TEST(Rettungen, AnOpenedRescueIsNotSaved) {
   pvtest::Programmumgebung u;
   pvtest::FakeDateiauswahl auswahl;
@@ -232,12 +386,14 @@ TEST(Rettungen, AnOpenedRescueIsNotSaved) {
   const pvtest::Rettungsbasen basen({gemeinsam.path()});
   const QString ordner = pv::Programmordner::rettungsordner(gemeinsam.path());
   ASSERT_TRUE(QDir().mkdir(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(QDir().mkpath(pv::Programmordner::anwendungsdaten()));
   const struct {
     QString datei;
     bool rettung;
   } faelle[] = {{u.pfad(QStringLiteral("pvsave.tmp")), true},
                 {ordner + QStringLiteral("/pvsave-2.tmp"), true},
-                {ordner + QStringLiteral("/Messung.MES"), true},
+                {ordner + QStringLiteral("/Messung.MES"), false},
+                {pv::Programmordner::anwendungsdaten() + QStringLiteral("/Messung.MES"), false},
                 {anderswo.filePath(QStringLiteral("Messung.MES")), false}};
   for (const auto& f : faelle) ASSERT_TRUE(pv::dateiErsetzen(f.datei, messung()));
   // Told of before: no start opens one by itself.
@@ -251,9 +407,65 @@ TEST(Rettungen, AnOpenedRescueIsNotSaved) {
       EXPECT_EQ(h.einstellungen.LetzteDateien.filter(f.datei).isEmpty(), f.rettung);
       EXPECT_EQ(h.MessungGespeichert, !f.rettung);
       auswahl.gestartetIn.clear();
+      auswahl.vorschlaege.clear();
       programm.dateimenue().MSpeichern_Click();
       EXPECT_EQ(auswahl.gestartetIn.size(), f.rettung ? 1 : 0);
+      if (f.rettung) EXPECT_EQ(auswahl.vorschlaege, QStringList{QStringLiteral("Messung 2024-03-05 14-00-00")});
     });
+  }
+}
+
+// A measurement named on the command line (a double click) is opened
+// before the start tells of a rescue: "Ja" opens the rescue over it, and
+// the program names the rescue's values as the rescue's.
+TEST(Rettungen, YesOpensTheRescueOverTheFileOnTheCommandLine) {
+  pvtest::Programmumgebung u;
+  datenRettung();
+  QTemporaryDir anderswo;
+  const QString datei = anderswo.filePath(QStringLiteral("Andere.MES"));
+  pv::Messdaten d;
+  d.m = 1;
+  d.x = d.y = {0, 1};
+  ASSERT_TRUE(pv::MessungSpeichern(datei, d, pv::Messtexte{}, QString()));
+  starten(u, pv::Antwort::Ja, [&](pv::Programm& programm) {
+    const pv::Hauptmodul& h = pv::hauptmodul();
+    EXPECT_EQ(h.messdaten.m, pv::messdateiLesen(pvtest::testdatei(QStringLiteral("messung_grafik.mes")), false).inhalt.daten.m);
+    EXPECT_FALSE(h.MessungGespeichert);
+    EXPECT_TRUE(h.messdaten.MessDateiName.isEmpty());
+    EXPECT_EQ(programm.dateimenue().AktuelleDatei,
+              QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp")));
+  }, {datei});
+  EXPECT_EQ(rettungsboxen(u).size(), 1);
+}
+
+// An opened rescue whose values are unchanged is not lost where no folder
+// takes the values at an end: the line names the file they are in, and the
+// exit code says they are kept. Changed, they are lost.
+TEST(Rettungen, UnchangedValuesInTheFileTheyCameFromAreNotLost) {
+  pvtest::Programmumgebung u;
+  datenRettung();
+  const QString rettung = QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp"));
+  pv::neueRettungenMelden([](const QString&) {});
+  const QByteArray daten = qgetenv("XDG_DATA_HOME");
+  u.schreibe(QStringLiteral("datei"), {});
+  for (const bool geaendert : {false, true}) {
+    SCOPED_TRACE(geaendert);
+    QFile::remove(u.pfad(QStringLiteral("ErrLog.txt")));
+    starten(u, pv::Antwort::Nein, [&](pv::Programm& programm) {
+      programm.dateimenue().Oeffnen(rettung);
+      if (geaendert) pv::hauptmodul().messdaten.y[1] += 1;
+      // No folder takes a file.
+      pv::hauptmodul().Sicherungsordner = u.pfad(QStringLiteral("datei/Kopie 2"));
+      qputenv("XDG_DATA_HOME", QFile::encodeName(u.pfad(QStringLiteral("datei"))));
+      programm.OhneRueckfrageBeenden();
+      qputenv("XDG_DATA_HOME", daten);
+      EXPECT_EQ(programm.endeStatus(), geaendert ? 1 : 0);
+    });
+    const QString log = pv::vonCp1252(u.lies(QStringLiteral("ErrLog.txt")));
+    EXPECT_EQ(log.contains(QStringLiteral("die Messwerte sind unverändert in der Datei %1, aus der sie geöffnet wurden.")
+                               .arg(rettung)),
+              !geaendert)
+        << log.toStdString();
   }
 }
 
