@@ -103,21 +103,26 @@ class Nummernvergabe {
       });
     }
     // Twins that an earlier version told apart by the socket of the one it
-    // saw second.
+    // saw second: it gave an adapter with a serial number that identity only
+    // then, so it is that one's also where its twin is not plugged in.
     for (Anwesend& a : anwesend_) {
-      if (a.nummer || ortsgebunden(*a.port) || zaehlen([&](const Anwesend& b) { return b.kennung == a.kennung; }) < 2)
-        continue;
+      if (a.nummer || ortsgebunden(*a.port)) continue;
       a.nummer = bekannteNummer(
           [&](const BekannterAdapter& k) { return k.anschluss.isEmpty() && k.kennung == ortsKennung(*a.port); });
     }
-    // By a serial number that no other adapter has, in another socket.
+    // By a serial number that no other adapter has, in another socket; or,
+    // of twins, the one an earlier version knew by its serial number alone
+    // (kept without a socket), where that is the only one left of them.
     for (Anwesend& a : anwesend_) {
       if (a.nummer || ortsgebunden(*a.port)) continue;
-      const auto gleich = [&](const auto& k) { return k.kennung == a.kennung; };
-      const bool einzig =
-          zaehlen([&](const Anwesend& b) { return !b.nummer && gleich(b); }) == 1 &&
-          std::count_if(adapter_.begin(), adapter_.end(), [&](const auto& k) { return gleich(k.second); }) == 1;
-      if (einzig) a.nummer = bekannteNummer(gleich);
+      const auto gleich = [&](const BekannterAdapter& k) { return k.kennung == a.kennung; };
+      const auto ohneOrt = [&](const BekannterAdapter& k) { return gleich(k) && k.anschluss.isEmpty(); };
+      const auto bekannt = [&](const auto& passt) {
+        return std::count_if(adapter_.begin(), adapter_.end(), [&](const auto& k) { return passt(k.second); });
+      };
+      if (zaehlen([&](const Anwesend& b) { return !b.nummer && b.kennung == a.kennung; }) != 1) continue;
+      if (bekannt(gleich) == 1) a.nummer = bekannteNummer(gleich);
+      else if (bekannt(ohneOrt) == 1) a.nummer = bekannteNummer(ohneOrt);
     }
   }
 
