@@ -242,6 +242,7 @@ TEST(Dateizugriff, AFileOfTheProgramsOwnTakesTheNextFreeNameAndKeepsIt) {
   const QString erste = d.filePath(QStringLiteral("a.ini"));
   ihre(QStringLiteral("a-0.ini"));
   EXPECT_EQ(pv::eigenerName(erste).pfad, erste);
+  EXPECT_TRUE(pv::eigenerName(erste).uebergangen.isEmpty());  // none before it
   ihre(QStringLiteral("a.ini"));
   pv::Eigenname name = pv::eigenerName(erste);
   EXPECT_EQ(name.pfad, d.filePath(QStringLiteral("a-0-2.ini")));
