@@ -86,6 +86,11 @@ class Nummernvergabe {
     return std::count_if(anwesend_.begin(), anwesend_.end(), b);
   }
 
+  template <typename Bedingung>
+  qsizetype bekannteZaehlen(Bedingung passt) const {
+    return std::count_if(adapter_.begin(), adapter_.end(), [&](const auto& k) { return passt(k.second); });
+  }
+
   // The first known number not taken yet whose adapter `passt`; 0 for none.
   template <typename Bedingung>
   int bekannteNummer(Bedingung passt) const {
@@ -102,13 +107,16 @@ class Nummernvergabe {
         return k.kennung == a.kennung && (ortsgebunden(*a.port) || k.anschluss == a.port->usbPfad);
       });
     }
-    // Twins that an earlier version told apart by the socket of the one it
-    // saw second: it gave an adapter with a serial number that identity only
-    // then, so it is that one's also where its twin is not plugged in.
     for (Anwesend& a : anwesend_) {
       if (a.nummer || ortsgebunden(*a.port)) continue;
-      a.nummer = bekannteNummer(
-          [&](const BekannterAdapter& k) { return k.anschluss.isEmpty() && k.kennung == ortsKennung(*a.port); });
+      const auto gleich = [&](const BekannterAdapter& k) { return k.kennung == a.kennung; };
+      // Twins that an earlier version told apart by the socket of the one
+      // it saw second, keeping the other by its serial number: that one is
+      // known by its socket also where its twin is not plugged in.
+      if (bekannteZaehlen(gleich) > 0) {
+        a.nummer = bekannteNummer(
+            [&](const BekannterAdapter& k) { return k.anschluss.isEmpty() && k.kennung == ortsKennung(*a.port); });
+      }
     }
     // By a serial number that no other adapter has, in another socket; or,
     // of twins, the one an earlier version knew by its serial number alone
@@ -117,12 +125,9 @@ class Nummernvergabe {
       if (a.nummer || ortsgebunden(*a.port)) continue;
       const auto gleich = [&](const BekannterAdapter& k) { return k.kennung == a.kennung; };
       const auto ohneOrt = [&](const BekannterAdapter& k) { return gleich(k) && k.anschluss.isEmpty(); };
-      const auto bekannt = [&](const auto& passt) {
-        return std::count_if(adapter_.begin(), adapter_.end(), [&](const auto& k) { return passt(k.second); });
-      };
       if (zaehlen([&](const Anwesend& b) { return !b.nummer && b.kennung == a.kennung; }) != 1) continue;
-      if (bekannt(gleich) == 1) a.nummer = bekannteNummer(gleich);
-      else if (bekannt(ohneOrt) == 1) a.nummer = bekannteNummer(ohneOrt);
+      if (bekannteZaehlen(gleich) == 1) a.nummer = bekannteNummer(gleich);
+      else if (bekannteZaehlen(ohneOrt) == 1) a.nummer = bekannteNummer(ohneOrt);
     }
   }
 
