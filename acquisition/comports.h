@@ -126,8 +126,10 @@ struct Nummernvorgaben {
 // kept; else, where its serial number is that of no other adapter plugged
 // in and of no other kept, one with its identity in another socket. Two
 // adapters plugged in with one serial number are thus told apart by their
-// sockets alone. A number that a fixed port of the system now holds is
-// given up.
+// sockets alone. Twins kept by a file of an earlier version (one by its
+// socket, the other by its serial number without a socket) keep their
+// numbers, plugged in together or alone. A number that a fixed port of the
+// system now holds is given up.
 //
 // New adapters are numbered in the order of their device paths, each with
 // the lowest number that neither a fixed port, nor a known adapter, nor the

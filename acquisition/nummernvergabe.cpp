@@ -86,6 +86,11 @@ class Nummernvergabe {
     return std::count_if(anwesend_.begin(), anwesend_.end(), b);
   }
 
+  template <typename Bedingung>
+  qsizetype bekannteZaehlen(Bedingung passt) const {
+    return std::count_if(adapter_.begin(), adapter_.end(), [&](const auto& k) { return passt(k.second); });
+  }
+
   // The first known number not taken yet whose adapter `passt`; 0 for none.
   template <typename Bedingung>
   int bekannteNummer(Bedingung passt) const {
@@ -102,22 +107,27 @@ class Nummernvergabe {
         return k.kennung == a.kennung && (ortsgebunden(*a.port) || k.anschluss == a.port->usbPfad);
       });
     }
-    // Twins that an earlier version told apart by the socket of the one it
-    // saw second.
-    for (Anwesend& a : anwesend_) {
-      if (a.nummer || ortsgebunden(*a.port) || zaehlen([&](const Anwesend& b) { return b.kennung == a.kennung; }) < 2)
-        continue;
-      a.nummer = bekannteNummer(
-          [&](const BekannterAdapter& k) { return k.anschluss.isEmpty() && k.kennung == ortsKennung(*a.port); });
-    }
-    // By a serial number that no other adapter has, in another socket.
     for (Anwesend& a : anwesend_) {
       if (a.nummer || ortsgebunden(*a.port)) continue;
-      const auto gleich = [&](const auto& k) { return k.kennung == a.kennung; };
-      const bool einzig =
-          zaehlen([&](const Anwesend& b) { return !b.nummer && gleich(b); }) == 1 &&
-          std::count_if(adapter_.begin(), adapter_.end(), [&](const auto& k) { return gleich(k.second); }) == 1;
-      if (einzig) a.nummer = bekannteNummer(gleich);
+      const auto gleich = [&](const BekannterAdapter& k) { return k.kennung == a.kennung; };
+      // Twins that an earlier version told apart by the socket of the one
+      // it saw second, keeping the other by its serial number: that one is
+      // known by its socket also where its twin is not plugged in.
+      if (bekannteZaehlen(gleich) > 0) {
+        a.nummer = bekannteNummer(
+            [&](const BekannterAdapter& k) { return k.anschluss.isEmpty() && k.kennung == ortsKennung(*a.port); });
+      }
+    }
+    // By a serial number that no other adapter has, in another socket; or,
+    // of twins, the one an earlier version knew by its serial number alone
+    // (kept without a socket), where that is the only one left of them.
+    for (Anwesend& a : anwesend_) {
+      if (a.nummer || ortsgebunden(*a.port)) continue;
+      const auto gleich = [&](const BekannterAdapter& k) { return k.kennung == a.kennung; };
+      const auto ohneOrt = [&](const BekannterAdapter& k) { return gleich(k) && k.anschluss.isEmpty(); };
+      if (zaehlen([&](const Anwesend& b) { return !b.nummer && b.kennung == a.kennung; }) != 1) continue;
+      if (bekannteZaehlen(gleich) == 1) a.nummer = bekannteNummer(gleich);
+      else if (bekannteZaehlen(ohneOrt) == 1) a.nummer = bekannteNummer(ohneOrt);
     }
   }
 

@@ -144,9 +144,12 @@ QString debugAnfang(const QDateTime& jetzt, qsizetype pufferlaenge, const QByteA
 
 QString debugEnde(const QDateTime& jetzt) { return jetzt.toString(kMesszeitFormat) + QStringLiteral("\r\n"); }
 
+QString debugDatei(const QString& ordner) {
+  return eigenerDateiname(QDir(ordner).filePath(QStringLiteral("DebugData.txt")));
+}
+
 bool debugSchreiben(const QString& ordner, const QString& zeile) {
-  return dateiAnhaengen(eigenerDateiname(QDir(ordner).filePath(QStringLiteral("DebugData.txt"))),
-                        zuCp1252(zeile + QStringLiteral("\r\n")), Verweise::NurEigene);
+  return dateiAnhaengen(debugDatei(ordner), zuCp1252(zeile + QStringLiteral("\r\n")), Verweise::NurEigene);
 }
 
 }  // namespace pv

@@ -104,11 +104,13 @@ Speicherergebnis WertSpeichern(float wert, int64_t laufzeitMs, Messdaten& messun
 // The x extent's next step for a value at time x (seconds).
 float xSchritt(float x);
 
-// The debug line's start and end pieces, and appending a line to the debug
-// file "DebugData.txt" in `ordner` (followed by an empty line), a file of
-// the user's own named by eigenerDateiname.
+// The debug line's start and end pieces, the debug file of `ordner`
+// ("DebugData.txt", a file of the user's own named by eigenerDateiname: the
+// one the menu shows), and appending a line to it (followed by an empty
+// line).
 QString debugAnfang(const QDateTime& jetzt, qsizetype pufferlaenge, const QByteArray& datensatz);
 QString debugEnde(const QDateTime& jetzt);
+QString debugDatei(const QString& ordner);
 bool debugSchreiben(const QString& ordner, const QString& zeile);
 
 }  // namespace pv

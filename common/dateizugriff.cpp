@@ -368,7 +368,7 @@ Eigenname eigenerName(const QString& pfad) {
   for (int n = 1; n <= kWeitereNamen && gewaehlt < 0; ++n)
     if (eintrag(kandidat(info, n), st) && S_ISREG(st.st_mode) && st.st_uid == ich) gewaehlt = n;
   Eigenname name;
-  for (int n = 0; n <= kWeitereNamen && n != gewaehlt; ++n) {
+  for (int n = 0; n <= kWeitereNamen && (gewaehlt < 0 || n < gewaehlt); ++n) {
     const QString k = kandidat(info, n);
     if (eintrag(k, st) && st.st_uid != ich)
       name.uebergangen << Belegt{k, n, st};

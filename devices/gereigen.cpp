@@ -92,7 +92,9 @@ GerEigen::GerEigen(GerEigenUmfeld umfeld, QSize bildMax, QWidget* parent)
   spalten->addLayout(links);
   spalten->addLayout(mitte);
   spalten->addLayout(rechts);
-  // The columns scroll on a screen too small for them; the buttons stay.
+  // The columns scroll on a screen too small for them; the buttons stay. The
+  // window's margin is theirs too.
+  spalten->setContentsMargins(0, 0, 0, 0);
   auto* gesamt = new QVBoxLayout(this);
   gesamt->addWidget(new Tolvek::Rollflaeche(spalten), 1);
   gesamt->addLayout(knoepfe);

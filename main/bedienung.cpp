@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "acquisition/speichern.h"
 #include "common/allgemein.h"
 #include "common/bilddatei.h"
 #include "common/meldungen.h"
@@ -128,7 +129,7 @@ void Hauptfensterbedienung::MInfo_Click() {
 }
 
 void Hauptfensterbedienung::MDebugDateiAnzeigen_Click() {
-  Tolvek::DateiOeffnen(Programmordner::datei(QStringLiteral("DebugData.txt")));
+  Tolvek::DateiOeffnen(debugDatei(Programmordner::pfad()));
 }
 
 void Hauptfensterbedienung::MAnimation_Click() {

@@ -19,11 +19,17 @@ ziel="${PELVARON_UDEV_ZIEL:-/etc/udev/rules.d/70-pelvaron-usb-multimeter.rules}"
 cmp -s "$regel" "$ziel" && exit 0
 
 # What was said, kept in the user's own state folder: the rule's checksum.
-if [[ "${XDG_STATE_HOME:-}" == /* ]]; then zustand="$XDG_STATE_HOME"; else zustand="$HOME/.local/state"; fi
-gesagt="$zustand/Pelvaron/udev-hinweis"
+# Without a home (a service, a bare CI job) nothing is kept.
+if [[ "${XDG_STATE_HOME:-}" == /* ]]; then
+  gesagt="$XDG_STATE_HOME/Pelvaron/udev-hinweis"
+elif [[ "${HOME:-}" == /* ]]; then
+  gesagt="$HOME/.local/state/Pelvaron/udev-hinweis"
+else
+  gesagt=""
+fi
 stand="$(sha256sum "$regel" | cut -d' ' -f1) $ziel"
 
-gesagt_ist() { [ "$(cat "$gesagt" 2>/dev/null)" = "$stand" ]; }
+gesagt_ist() { [ -n "$gesagt" ] && [ "$(cat "$gesagt" 2>/dev/null)" = "$stand" ]; }
 
 hinweis() {
   gesagt_ist && return 0
@@ -35,7 +41,7 @@ rights, install it once by hand:
   sudo udevadm control --reload-rules && sudo udevadm trigger --subsystem-match=hidraw
 This note is not shown again until the rule changes.
 EOF
-  mkdir -p "$(dirname "$gesagt")" 2>/dev/null && printf '%s\n' "$stand" >"$gesagt" 2>/dev/null || true
+  [ -n "$gesagt" ] && mkdir -p "$(dirname "$gesagt")" 2>/dev/null && printf '%s\n' "$stand" >"$gesagt" 2>/dev/null || true
 }
 
 als=()

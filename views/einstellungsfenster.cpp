@@ -75,7 +75,9 @@ FormEinstellungen::FormEinstellungen(QWidget* eltern) : QDialog(eltern) {
   knoepfe->addStretch(1);
   knoepfe->addWidget(CommandOK);
   knoepfe->addWidget(CommandAbbrechen);
-  // The frames scroll on a screen too small for them; the buttons stay.
+  // The frames scroll on a screen too small for them; the buttons stay. The
+  // dialog's margin is theirs too.
+  raster->setContentsMargins(0, 0, 0, 0);
   auto* spalte = new QVBoxLayout(this);
   spalte->addWidget(new Tolvek::Rollflaeche(raster), 1);
   spalte->addLayout(knoepfe);

@@ -206,6 +206,17 @@ TEST(ComPorts, TwinsAreToldApartByTheirSockets) {
   EXPECT_EQ(nummer(danach, QStringLiteral("/dev/ttyUSB0")), 6);
   EXPECT_EQ(nummer(danach, QStringLiteral("/dev/ttyUSB1")), 5);
   EXPECT_EQ(danach.adapter.at(6).kennung, QStringLiteral("0403:6001:0001:1.0"));
+  // The one known by its socket plugged in alone first: each keeps its own.
+  const auto allein = pv::comPortsZuordnen({a("/dev/ttyUSB0", "1-2:1.0")}, frueher, vorgaben());
+  EXPECT_EQ(nummer(allein, QStringLiteral("/dev/ttyUSB0")), 6);
+  EXPECT_EQ(nummer(pv::comPortsZuordnen({a("/dev/ttyUSB0", "1-1:1.0")}, allein.adapter, vorgaben()),
+                   QStringLiteral("/dev/ttyUSB0")),
+            5);
+  // The socket an earlier version kept for an adapter without serial number
+  // is no twin's: another one with a serial number there is new.
+  const auto ohne = pv::comPortsZuordnen({adapter(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A"), "1-2:1.0")},
+                                         {{6, nurKennung("0403:6001@1-2:1.0")}}, vorgaben());
+  EXPECT_EQ(nummer(ohne, QStringLiteral("/dev/ttyUSB0")), 1);
 }
 
 // When all ten are taken, the number of the adapter seen longest ago goes

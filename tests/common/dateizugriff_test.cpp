@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <utility>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -242,6 +243,7 @@ TEST(Dateizugriff, AFileOfTheProgramsOwnTakesTheNextFreeNameAndKeepsIt) {
   const QString erste = d.filePath(QStringLiteral("a.ini"));
   ihre(QStringLiteral("a-0.ini"));
   EXPECT_EQ(pv::eigenerName(erste).pfad, erste);
+  EXPECT_TRUE(pv::eigenerName(erste).uebergangen.isEmpty());  // none before it
   ihre(QStringLiteral("a.ini"));
   pv::Eigenname name = pv::eigenerName(erste);
   EXPECT_EQ(name.pfad, d.filePath(QStringLiteral("a-0-2.ini")));
@@ -300,6 +302,46 @@ TEST(Dateizugriff, AFailedAppendTakesBackOnlyItsOwnBytes) {
     EXPECT_EQ(inhalt, "alt\r\nihre Zeile\r\n");
   }
   schliessFehler = 0;
+}
+
+// Copies append one after the other: the file is held against the others'
+// appends while this one writes, so that what it takes back is its own;
+// another copy that holds it and never lets go holds the append up for a
+// while only.
+QByteArray gehaltenName;
+int gehalten = -1;  // whether another open of the file found it held during the write
+bool halten(int fd) {
+  struct flock sperre {};
+  sperre.l_type = F_WRLCK;
+  sperre.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &sperre) == 0;
+}
+TEST(Dateizugriff, AnAppendHoldsTheFileAndWaitsForAnotherCopyOnlyAWhile) {
+  QTemporaryDir ordner;
+  const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("ErrLog.txt"));
+  gehaltenName = QFile::encodeName(pfad);
+  pv::Dateisystemaufrufe aufrufe;
+  aufrufe.schreiben = [](int fd, const void* daten, size_t laenge) {
+    const int andere = ::open(gehaltenName.constData(), O_WRONLY | O_CLOEXEC);
+    gehalten = andere >= 0 && !halten(andere);
+    ::close(andere);
+    return ::write(fd, daten, laenge);
+  };
+  {
+    const pv::Dateisystemaufrufersatz ersatz(aufrufe);
+    ASSERT_EQ(pv::anhaengen(pfad, "eins\r\n", Herkunft::Eigene), Dateifehler::Keiner);
+  }
+  EXPECT_EQ(gehalten, 1);
+  const int andere = ::open(gehaltenName.constData(), O_WRONLY | O_CLOEXEC);
+  ASSERT_TRUE(andere >= 0 && halten(andere));
+  auto lauf = std::async(std::launch::async, [&] { return pv::anhaengen(pfad, "zwei\r\n", Herkunft::Eigene); });
+  const bool zurueck = lauf.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  ::close(andere);  // lets an append go that would wait for good
+  EXPECT_TRUE(zurueck);
+  EXPECT_EQ(lauf.get(), Dateifehler::Keiner);
+  QByteArray inhalt;
+  EXPECT_TRUE(pv::dateiLesen(pfad, inhalt));
+  EXPECT_EQ(inhalt, "eins\r\nzwei\r\n");
 }
 
 // The system's reason reaches the words from the step that failed: a new

@@ -2,9 +2,13 @@
 // controls, and its switches between controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -52,6 +56,19 @@ TEST(GerEigenFenster, ShowsTheFileAndGivesItsValuesBackUnchanged) {
   menueIndex = 3;  // opened for the current device
   fenster.reject();
   EXPECT_EQ(menueIndex, -1);
+}
+
+// The frames keep the window's margin, as the buttons below them do: the
+// part that scrolls on a small screen adds none of its own.
+TEST(GerEigenFenster, TheFramesLineUpWithTheButtons) {
+  pv::Geraetedefinition def;
+  QString letzte;
+  int16_t menueIndex = -1;
+  pv::GerEigen fenster({def, letzte, menueIndex, u','}, QSize(200, 100));
+  fenster.show();
+  int links = fenster.width();
+  for (const QGroupBox* g : fenster.findChildren<QGroupBox*>()) links = std::min(links, g->mapTo(&fenster, QPoint()).x());
+  EXPECT_EQ(links, fenster.cmdHilfe->mapTo(&fenster, QPoint()).x());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -13,7 +14,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "acquisition/speichern.h"
 #include "common/leds.h"
 #include "main/datenauswertung.h"
 #include "main/einstlzm.h"
@@ -160,4 +165,32 @@ TEST_F(BedienungTest, TabCaptionColours) {
   EXPECT_EQ(reiter->tabTextColor(1), dunkelblau);
 }
 
+// What the desktop is asked to open.
+class Oeffner : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void oeffnen(const QUrl& url) { urls << url; }
+};
+
+// Beside another user's DebugData.txt the menu shows the user's own.
+TEST_F(BedienungTest, TheDebugFileShownIsTheOneTheLinesGoTo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to put a file of another user's there";
+  starten(QStringLiteral("Abfrage"), abfragegeraet());
+  u.schreibe(QStringLiteral("DebugData.txt"), "ihres");
+  ASSERT_EQ(chown(QFile::encodeName(u.pfad(QStringLiteral("DebugData.txt"))).constData(), 65534, gid_t(-1)), 0);
+  ASSERT_TRUE(pv::debugSchreiben(u.pfad(), QStringLiteral("eine Zeile")));
+  Oeffner oeffner;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &oeffner, "oeffnen");
+  f().MDebugDateiAnzeigen->trigger();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_EQ(oeffner.urls.size(), 1);
+  EXPECT_EQ(oeffner.urls[0].toLocalFile(), u.pfad(QStringLiteral("DebugData-0.txt")));
+}
+
 }  // namespace
+
+#include "bedienung_test.moc"

@@ -60,4 +60,12 @@ if [ "$(id -u)" -eq 0 ]; then
   bash "$tmp/repo/scripts/udev-regel.sh" >/dev/null
   cmp -s "$regel" "$PELVARON_UDEV_ZIEL" || fehler "root did not install the changed rule"
 fi
+# Without a home (a service, a bare CI job): installed as root, said as a user.
+echo "# changed without a home" >>"$regel"
+if [ "$(id -u)" -eq 0 ]; then
+  env -u HOME bash "$tmp/repo/scripts/udev-regel.sh" >/dev/null || fehler "root without a home failed"
+  cmp -s "$regel" "$PELVARON_UDEV_ZIEL" || fehler "root without a home did not install the rule"
+else
+  [ -n "$(env -u HOME bash "$tmp/repo/scripts/udev-regel.sh")" ] || fehler "no note without a home"
+fi
 echo "udev rule: installed once, or said once how"

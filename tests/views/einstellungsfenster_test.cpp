@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "ansichten_testhilfe.h"
@@ -74,6 +77,17 @@ class Einstellungsfenster : public ::testing::Test {
   ~Einstellungsfenster() override { pv::ansichtenzustand() = pv::Ansichtenzustand{}; }
   pvtest::Ansichtenumgebung umgebung;
 };
+
+// The frames keep the dialog's margin, as the buttons below them do: the
+// part that scrolls on a small screen adds none of its own.
+TEST_F(Einstellungsfenster, TheFramesLineUpWithTheButtons) {
+  pv::FormEinstellungen f;
+  f.show();
+  QRect rahmen;
+  for (const QGroupBox* g : f.findChildren<QGroupBox*>()) rahmen |= QRect(g->mapTo(&f, QPoint()), g->size());
+  EXPECT_EQ(rahmen.right(), f.CommandAbbrechen->mapTo(&f, QPoint(f.CommandAbbrechen->width() - 1, 0)).x());
+  EXPECT_EQ(rahmen.left(), f.layout()->contentsMargins().left());
+}
 
 TEST_F(Einstellungsfenster, MilliReformatsTheOpenGraphAndItsTitle) {
   pvtest::Ansichtenumgebung::messungMit(5);  // 10..50 V
