@@ -380,6 +380,13 @@ Eigenname eigenerName(const QString& pfad) {
   return name;
 }
 
+bool istEigenerName(const QString& name, const QString& ersteWahl) {
+  const QFileInfo erste(ersteWahl);
+  for (int n = 0; n <= kWeitereNamen; ++n)
+    if (name.compare(QFileInfo(kandidat(erste, n)).fileName(), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QString uebergangenText(const Eigenname& name) {
   QStringList teile;
   for (const Belegt& b : name.uebergangen)

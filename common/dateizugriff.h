@@ -146,6 +146,11 @@ struct Eigenname {
 };
 Eigenname eigenerName(const QString& pfad);
 
+// Whether the file name `name` is one that the rule gives this user for a
+// file of first choice `ersteWahl` (a name too), in any case of letters:
+// "ErrLog.txt", "errlog-0.txt", "ErrLog-0-2.txt" for "ErrLog.txt".
+bool istEigenerName(const QString& name, const QString& ersteWahl);
+
 // The path of eigenerName. Where the user's own name is taken too, the
 // error log says once which entries of whose are passed over and where the
 // file goes instead (or that no name is left).

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "acquisition/systemports.h"
 #include "common/meldungen.h"
 #include "common/programmordner.h"
 #include "common/textdatei.h"
@@ -43,17 +44,20 @@ bool zwischenspeicherDateiErlaubt(const QString& name) {
     return false;
   }
   // Compared in any case: the device and sensor lists take "*.GER" too.
+  // Each also under the names the program gives its own files beside other
+  // users' ones ("ErrLog-0.txt").
   const QStringList programmdateien = QStringList{kIniDatei,
                                                  kAlteIniDatei,
                                                  QStringLiteral("ErrLog.txt"),
                                                  QStringLiteral("DebugData.txt"),
+                                                 kComPortDatei,
                                                  kSicherheitsdatei,
                                                  kSperrdatei,
                                                  QStringLiteral("pelvaron"),
                                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName()} +
                                      bilddateien();
   for (const QString& datei : programmdateien) {
-    if (!datei.isEmpty() && name.compare(datei, Qt::CaseInsensitive) == 0) return false;
+    if (!datei.isEmpty() && istEigenerName(name, datei)) return false;
   }
   return !istRettungsname(name) && !name.endsWith(QStringLiteral(".ger"), Qt::CaseInsensitive) &&
          !name.endsWith(QStringLiteral(".pvf"), Qt::CaseInsensitive);

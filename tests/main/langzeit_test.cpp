@@ -1,4 +1,6 @@
 // The long-term measurement settings: loading, checking, the calculator.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -144,6 +146,8 @@ TEST(Langzeit, ASaveFileMayHaveAnyNameButAProgramFilesOne) {
                               QStringLiteral("Waage.ger"), QStringLiteral("a.mes.GER"), QStringLiteral("PT100.pvf"),
                               QStringLiteral("ErrLog.txt"), QStringLiteral("DebugData.txt"), QStringLiteral("pvsave.tmp"),
                               QStringLiteral("Pelvaron.lock"), QStringLiteral("pelvaron"), programm,
+                              QStringLiteral("ComPorts.ini"), QStringLiteral("pelvaron-%1.INI").arg(::geteuid()),
+                              QStringLiteral("ErrLog-%1-2.txt").arg(::geteuid()),
                               QStringLiteral("PC0.gif"), QStringLiteral("pc2.GIF"), QStringLiteral("Waage.gif"),
                               QStringLiteral("eigen.JPG"),
                               QStringLiteral("../a.mes"), QStringLiteral("sub/a.mes"), QStringLiteral("..\\a.mes")}) {
