@@ -72,7 +72,10 @@ QString dateistand(const QString& datei) {
 
 void herkunftMerken(const QString& datei) {
   Hauptmodul& h = hauptmodul();
-  h.herkunft = {datei, werteSumme(h.messdaten), dateistand(datei)};
+  Hauptmodul::Herkunft neu{datei, werteSumme(h.messdaten), dateistand(datei)};
+  // Read by the rescue of an end the main thread does not come to.
+  const auto aenderung = h.messdaten.aendern();
+  h.herkunft = std::move(neu);
 }
 
 QString unveraendertIn() {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <QDir>
@@ -411,6 +413,22 @@ TEST(Sicherheitsdatei, ARescueGoesToOnePlaceOnly) {
   EXPECT_TRUE(r.imSicherungsordner());
   EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 1);
   EXPECT_TRUE(QDir(zweiter.path()).isEmpty());
+}
+
+// The values' origin, which the rescue of an end the main thread does not
+// come to reads, changes only under the measurement's lock, as the values
+// do: never while that rescue reads it.
+TEST(Sicherheitsdatei, TheValuesOriginChangesUnderTheMeasurementsLock) {
+  pvtest::Programmumgebung u;
+  pv::Hauptmodul& h = pv::hauptmodul();
+  h.herkunft = {};
+  std::unique_lock<std::timed_mutex> lesen(h.messdaten.sperre());
+  std::thread merken([&] { pv::herkunftMerken(u.pfad(QStringLiteral("a.MES"))); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(h.herkunft.datei.isEmpty());
+  lesen.unlock();
+  merken.join();
+  EXPECT_EQ(h.herkunft.datei, u.pfad(QStringLiteral("a.MES")));
 }
 
 // The program's own files in its folder follow no link that another user
