@@ -397,7 +397,8 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
 
 // A rescue goes to the first folder that takes it and to no other, so that
 // the line names the one file that holds the values; its number lies above
-// that of every rescue in the folders it may go to.
+// that of every rescue in the folders it may go to. A copy's values are in
+// one rescue.
 TEST(Sicherheitsdatei, ARescueGoesToOnePlaceOnly) {
   pvtest::Programmumgebung u;
   QTemporaryDir erster, zweiter;
@@ -413,6 +414,13 @@ TEST(Sicherheitsdatei, ARescueGoesToOnePlaceOnly) {
   EXPECT_TRUE(r.imSicherungsordner());
   EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 1);
   EXPECT_TRUE(QDir(zweiter.path()).isEmpty());
+  // The copy's next rescue (its end after a checkpoint's), which the folder
+  // of its saves takes again, holds every value: the copy's earlier one, and
+  // the folder made for it, go.
+  EXPECT_EQ(pv::sicherheitsdateiAblegen("mehr", {u.pfad(), kein, {erster.path(), zweiter.path()}, {}}, vorige).datei,
+            u.pfad(QStringLiteral("pvsave-3.tmp")));
+  EXPECT_FALSE(QFileInfo::exists(ordner));
+  EXPECT_EQ(u.lies(QStringLiteral("pvsave-2.tmp")), "werte");
 }
 
 // The values' origin, which the rescue of an end the main thread does not
