@@ -13,6 +13,7 @@
 #include "common/programmordner.h"
 #include "common/textdatei.h"
 #include "main/hauptzustand.h"
+#include "main/messdatei.h"
 #include "main/ordnersperre.h"
 
 namespace pv {
@@ -161,6 +162,18 @@ QString eigenerOrdnerIn(const QString& basis, const Ersatzdatei& vorige, bool& a
 }
 
 }  // namespace
+
+QString gerettetIn(const QByteArray& inhalt) {
+  const QString datei = unveraendertIn();
+  QByteArray dort;
+  if (!rettungsnummer(QFileInfo(datei).fileName()) ||
+      inGemeinsamem(QFileInfo(datei).absolutePath(), Programmordner::rettungsbasen()) ||
+      !dateiLesen(datei, dort, inhalt.size() + kMesstextHoechstlaenge, Herkunft::Eigene))
+    return {};
+  const Leseergebnis gerettet = messdateiAuswerten(dort);
+  const Leseergebnis jetzt = messdateiAuswerten(inhalt);
+  return gerettet.gelesen() && jetzt.gelesen() && gerettet.inhalt.texte == jetzt.inhalt.texte ? datei : QString();
+}
 
 Ersatzorte ersatzorte() {
   const QString programm = Programmordner::pfad();

@@ -30,6 +30,12 @@ QString sicherungsdatei(const QString& name);
 // where the values changed since, came from no file, or the file changed.
 QString unveraendertIn();
 void herkunftMerken(const QString& datei);
+// The rescue (rettungsnummer) the current values were read from, where it
+// holds them still as the safety file's content `inhalt` does, texts
+// included: they need no new rescue. Empty where there is none, and where
+// it lies in a shared folder (Programmordner::rettungsbasen), which any
+// user may fill and the system may empty: the values go to a new rescue.
+QString gerettetIn(const QByteArray& inhalt);
 
 // What the main window keeps showing after an intermediate save failed at
 // `zeit`, until one succeeds.
