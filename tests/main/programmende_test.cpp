@@ -379,7 +379,9 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     EXPECT_EQ(r.datei, QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp")));
     EXPECT_EQ(ordner == eigener, *f.ordner != '-') << ordner.toStdString();
     EXPECT_TRUE(ordner.startsWith(eigener)) << ordner.toStdString();
-    if (f.ordner[0] == '-' && f.ordner[1]) EXPECT_EQ(ordner, eigener + QString::fromUtf8(f.ordner));
+    if (f.ordner[0] == '-' && f.ordner[1]) {
+      EXPECT_EQ(ordner, eigener + QString::fromUtf8(f.ordner));
+    }
     EXPECT_EQ(g.entryList({QStringLiteral("Pelvaron-*")}, QDir::Dirs).size(), *f.ordner == '-' ? 2 : 1);
     EXPECT_EQ(pv::sicherheitsdateiAusweichText(r),
               QStringLiteral("Die Sicherheitsdatei konnte %1 geschrieben werden; die Messwerte sind in %2 gesichert.")

@@ -414,7 +414,9 @@ TEST(Rettungen, AnOpenedRescueIsNotSaved) {
       auswahl.vorschlaege.clear();
       programm.dateimenue().MSpeichern_Click();
       EXPECT_EQ(auswahl.gestartetIn.size(), f.rettung ? 1 : 0);
-      if (f.rettung) EXPECT_EQ(auswahl.vorschlaege, QStringList{QStringLiteral("Messung 2024-03-05 14-00-00")});
+      if (f.rettung) {
+        EXPECT_EQ(auswahl.vorschlaege, QStringList{QStringLiteral("Messung 2024-03-05 14-00-00")});
+      }
     });
   }
 }
