@@ -234,8 +234,13 @@ class XServer {
   void anhalten() {
     if (server_.processId() > 0) ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP);
   }
+  // Ends it as a server that goes away, its socket removed (a stopped one
+  // is woken for it), else killed.
   void beenden() {
-    server_.kill();
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    ::kill(static_cast<pid_t>(server_.processId()), SIGCONT);
+    if (!server_.waitForFinished(5000)) server_.kill();
     server_.waitForFinished();
   }
 
