@@ -1,5 +1,6 @@
 #include "programmende.h"
 
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -31,8 +32,12 @@ std::atomic<int> durchMitStatus{-1};
 std::atomic<const int32_t*> werteAnzahl{nullptr};
 std::atomic<const int32_t*> werteGesichert{nullptr};
 
+// Writes `text` on standard error where it takes it within a while: one
+// that no one reads (a pipe gone full) must not hold the end it tells of.
 void schreiben(const char* text) {
   for (size_t rest = std::strlen(text); rest > 0;) {
+    pollfd frei{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&frei, 1, 200) != 1 || (frei.revents & POLLOUT) == 0) return;
     const ssize_t n = ::write(STDERR_FILENO, text, rest);
     if (n <= 0) return;
     text += n;

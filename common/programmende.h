@@ -128,8 +128,9 @@ class Programmende {
 // handler and on the deadline's thread.
 void zwangsendeWerte(const int32_t* anzahl, const int32_t* gesichert);
 
-// That line on standard error, with nothing but write(): `anfang` (the
-// program's name and what happened), then which values are lost.
+// That line on standard error, with nothing but poll() and write(): `anfang`
+// (the program's name and what happened), then which values are lost. Left
+// out where standard error takes nothing for a while (a pipe no one reads).
 void verloreneWerteMelden(const char* anfang);
 // Whether the line would name values.
 bool werteVerloren();

@@ -62,7 +62,8 @@ struct Hauptmodul {
   // copy holds, see Ordnersperre); empty: the program folder.
   QString Sicherungsordner;
   // The file the values were last read from, with what they and that file
-  // were then (unveraendertIn in main/sicherung.h).
+  // were then (unveraendertIn in main/sicherung.h); changed under the
+  // measurement's lock (Messdaten::sperre), as another thread reads it.
   struct Herkunft {
     QString datei;
     size_t werte = 0;

@@ -383,6 +383,12 @@ bool Programm::sicherheitsdateiRetten() {
   // may yet be saved, the safety file; at an end, a rescue.
   if (!beendet() && inhalt && dateiErsetzen(sicherungsdatei(kSicherheitsdatei), *inhalt, Verweise::NurEigene))
     return true;
+  // Rescued values opened and left as they are stay in their rescue, which
+  // nothing replaces: a second one would be told of again at the next start.
+  if (const QString gerettet = inhalt ? gerettetIn(*inhalt) : QString(); !gerettet.isEmpty()) {
+    if (beendet()) standardfehlerMelden(amEndeGesichertText(gerettet));
+    return true;
+  }
   const Rettung rettung =
       inhalt ? sicherheitsdateiAblegen(*inhalt, ersatzorte(), ersatzdatei_) : Rettung{{}, {sicherungsordner()}};
   if (rettung.imSicherungsordner()) {

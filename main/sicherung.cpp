@@ -13,6 +13,7 @@
 #include "common/programmordner.h"
 #include "common/textdatei.h"
 #include "main/hauptzustand.h"
+#include "main/messdatei.h"
 #include "main/ordnersperre.h"
 
 namespace pv {
@@ -72,7 +73,10 @@ QString dateistand(const QString& datei) {
 
 void herkunftMerken(const QString& datei) {
   Hauptmodul& h = hauptmodul();
-  h.herkunft = {datei, werteSumme(h.messdaten), dateistand(datei)};
+  Hauptmodul::Herkunft neu{datei, werteSumme(h.messdaten), dateistand(datei)};
+  // Read by the rescue of an end the main thread does not come to.
+  const auto aenderung = h.messdaten.aendern();
+  h.herkunft = std::move(neu);
 }
 
 QString unveraendertIn() {
@@ -107,15 +111,31 @@ bool nochEigene(const Ersatzdatei& vorige, const QString& ordner) {
          echterPfad(QFileInfo(vorige.pfad).absolutePath()) == echterPfad(ordner);
 }
 
+// Whether `ordner` lies in one of the shared folders `gemeinsam`.
+bool inGemeinsamem(const QString& ordner, const QStringList& gemeinsam) {
+  const QString basis = echterPfad(QFileInfo(ordner).path());
+  return std::any_of(gemeinsam.cbegin(), gemeinsam.cend(),
+                     [&basis](const QString& b) { return echterPfad(b) == basis; });
+}
+
 // Puts `inhalt` into `ordner` as this copy's rescue: over `vorige` while
-// its name still holds that file, else under a rescue name still free.
+// its name still holds that file, else under a rescue name still free. A
+// `vorige` in another folder (a checkpoint's, where the folder of the saves
+// took none then) holds some of these values only: it goes once they are
+// written, so that the next start tells of them once.
 QString retten(const QByteArray& inhalt, const QString& ordner, Ersatzdatei& vorige,
-               const std::function<QString(qint64)>& namen) {
+               const std::function<QString(qint64)>& namen, const QStringList& gemeinsam) {
   if (ordner.isEmpty()) return {};
+  const bool ueberVorige = nochEigene(vorige, ordner);
   const QString geschrieben =
-      nochEigene(vorige, ordner) ? (dateiErsetzen(vorige.pfad, inhalt, Verweise::NurEigene) ? vorige.pfad : QString())
-                                 : dateiUnterFreiemNamen(ordner, namen, inhalt);
-  if (!geschrieben.isEmpty()) vorige = ersatzdatei(geschrieben);
+      ueberVorige ? (dateiErsetzen(vorige.pfad, inhalt, Verweise::NurEigene) ? vorige.pfad : QString())
+                  : dateiUnterFreiemNamen(ordner, namen, inhalt);
+  if (geschrieben.isEmpty()) return {};
+  const QString voriger = QFileInfo(vorige.pfad).absolutePath();
+  if (!ueberVorige && nochEigene(vorige, voriger) && ::unlink(QFile::encodeName(vorige.pfad).constData()) == 0 &&
+      inGemeinsamem(voriger, gemeinsam))
+    ::rmdir(QFile::encodeName(voriger).constData());
+  vorige = ersatzdatei(geschrieben);
   return geschrieben;
 }
 
@@ -142,6 +162,18 @@ QString eigenerOrdnerIn(const QString& basis, const Ersatzdatei& vorige, bool& a
 }
 
 }  // namespace
+
+QString gerettetIn(const QByteArray& inhalt) {
+  const QString datei = unveraendertIn();
+  QByteArray dort;
+  if (!rettungsnummer(QFileInfo(datei).fileName()) ||
+      inGemeinsamem(QFileInfo(datei).absolutePath(), Programmordner::rettungsbasen()) ||
+      !dateiLesen(datei, dort, inhalt.size() + kMesstextHoechstlaenge, Herkunft::Eigene))
+    return {};
+  const Leseergebnis gerettet = messdateiAuswerten(dort);
+  const Leseergebnis jetzt = messdateiAuswerten(inhalt);
+  return gerettet.gelesen() && jetzt.gelesen() && gerettet.inhalt.texte == jetzt.inhalt.texte ? datei : QString();
+}
 
 Ersatzorte ersatzorte() {
   const QString programm = Programmordner::pfad();
@@ -177,18 +209,19 @@ std::function<QString(qint64)> neueRettungsnamen(const QStringList& ordner) {
 
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige) {
   const std::function<QString(qint64)> namen = neueRettungsnamen(rettungsordner(orte));
-  Rettung r{retten(inhalt, orte.sicherungsordner, vorige, namen), {orte.sicherungsordner}};
+  Rettung r{retten(inhalt, orte.sicherungsordner, vorige, namen, orte.gemeinsam), {orte.sicherungsordner}};
   if (!r.datei.isEmpty()) return r;
   if (!orte.anwendungsdaten.isEmpty() && echterPfad(orte.anwendungsdaten) != echterPfad(orte.sicherungsordner)) {
     r.ordner << orte.anwendungsdaten;
-    if (QDir().mkpath(orte.anwendungsdaten)) r.datei = retten(inhalt, orte.anwendungsdaten, vorige, namen);
+    if (QDir().mkpath(orte.anwendungsdaten))
+      r.datei = retten(inhalt, orte.anwendungsdaten, vorige, namen, orte.gemeinsam);
     if (!r.datei.isEmpty()) return r;
   }
   for (const QString& basis : orte.gemeinsam) {
     bool angelegt = false;
     const QString eigener = eigenerOrdnerIn(basis, vorige, angelegt);
     r.ordner << (eigener.isEmpty() ? Programmordner::rettungsordner(basis) : eigener);
-    if (!eigener.isEmpty()) r.datei = retten(inhalt, eigener, vorige, namen);
+    if (!eigener.isEmpty()) r.datei = retten(inhalt, eigener, vorige, namen, orte.gemeinsam);
     if (!r.datei.isEmpty()) return r;
     if (angelegt) ::rmdir(QFile::encodeName(eigener).constData());
   }

@@ -30,6 +30,12 @@ QString sicherungsdatei(const QString& name);
 // where the values changed since, came from no file, or the file changed.
 QString unveraendertIn();
 void herkunftMerken(const QString& datei);
+// The rescue (rettungsnummer) the current values were read from, where it
+// holds them still as the safety file's content `inhalt` does, texts
+// included: they need no new rescue. Empty where there is none, and where
+// it lies in a shared folder (Programmordner::rettungsbasen), which any
+// user may fill and the system may empty: the values go to a new rescue.
+QString gerettetIn(const QByteArray& inhalt);
 
 // What the main window keeps showing after an intermediate save failed at
 // `zeit`, until one succeeds.
@@ -102,10 +108,11 @@ struct Rettung {
 // copy's saves, and where that folder does not take it (read-only, full,
 // failed or gone) into the fallback folders of `orte`, in order; into one
 // folder only. It replaces only `vorige`, the rescue this copy wrote before
-// in this run, while the name still holds that file. A folder of the
-// user's own made in a shared folder for it is removed again where the
-// file did not go into it. File work only, with no widget and no box:
-// callable from any thread.
+// in this run, while the name still holds that file; one in another folder
+// goes once the new one is written. A folder of the user's own made in a
+// shared folder for it is removed again where the file did not go into it,
+// or where it holds nothing once `vorige` is gone. File work only, with no
+// widget and no box: callable from any thread.
 Rettung sicherheitsdateiAblegen(const QByteArray& inhalt, const Ersatzorte& orte, Ersatzdatei& vorige);
 
 // The line on standard error and in the error log when the rescue did not

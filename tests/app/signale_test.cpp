@@ -128,7 +128,8 @@ int aufnehmen(const std::string& offen) {
 // under way it blocks so with "behandelt" after that end went through with
 // exit code 3 and a deadline of 3 s, with "haengt" while that end is still
 // under way with a deadline of 3 s on its writing (either with a lock file
-// named that is a FIFO); with "ende" once an end that no signal began is
+// named that is a FIFO), and with "voll" as with "haengt" where standard
+// error is full from the start; with "ende" once an end that no signal began is
 // under way, after which it exits with 4. With "gescheitert" the first
 // signal's end fails before it blocks. With "nachgeholt" a try under way
 // waits in its event loop; the signal's end request ends that loop and sets
@@ -173,7 +174,7 @@ int blockieren(const QString& fifo, const std::string& fall) {
         versuch.emplace(ende);
         sagen("behandelt");
         pv::sperrdateiMerken(ordner.filePath(QStringLiteral("LCK..fifo")), pv::Sperrart::Port);
-        if (fall == "haengt") {
+        if (fall == "haengt" || fall == "voll") {
           ende.schreibfristSetzen();
         } else {
           versuch->gelungen(3);
@@ -183,6 +184,15 @@ int blockieren(const QString& fifo, const std::string& fall) {
       },
       std::chrono::seconds(1));
   if (fall == "ende" || fall == "nachgeholt") versuch.emplace(ende);
+  if (fall == "voll") {
+    // Standard error that no one reads any more, full.
+    const int art = ::fcntl(STDERR_FILENO, F_GETFL);
+    ::fcntl(STDERR_FILENO, F_SETFL, art | O_NONBLOCK);
+    const QByteArray block(4096, 'x');
+    while (::write(STDERR_FILENO, block.constData(), block.size()) > 0) {
+    }
+    ::fcntl(STDERR_FILENO, F_SETFL, art);
+  }
   sagen("bereit");
   if (fall == "nachgeholt") {
     QCoreApplication::exec();
@@ -224,8 +234,13 @@ class XServer {
   void anhalten() {
     if (server_.processId() > 0) ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP);
   }
+  // Ends it as a server that goes away, its socket removed (a stopped one
+  // is woken for it), else killed.
   void beenden() {
-    server_.kill();
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    ::kill(static_cast<pid_t>(server_.processId()), SIGCONT);
+    if (!server_.waitForFinished(5000)) server_.kill();
     server_.waitForFinished();
   }
 
@@ -574,6 +589,33 @@ TEST_F(Kindprogramm, ARepeatedSignalEndsAProcessBlockedBeforeItsEndIsUnderWay) {
     EXPECT_EQ(QFileInfo::exists(u.pfad(QStringLiteral("LCK..eigen"))), fall == "ende");
     EXPECT_TRUE(QFileInfo::exists(u.pfad(QStringLiteral("LCK..fremd"))));
   }
+}
+
+// Standard error that no one reads (a pipe gone full) holds no deadline:
+// the process ends all the same, with the exit code of values lost.
+TEST_F(Kindprogramm, AFullStandardErrorHoldsNoDeadline) {
+  const QString fifo = u.pfad(QStringLiteral("fifo"));
+  const QString fehler = u.pfad(QStringLiteral("fehler"));
+  for (const QString& f : {fifo, fehler}) ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0600), 0);
+  // Held open for reading and never read.
+  const int lesen = ::open(QFile::encodeName(fehler).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(lesen, 0);
+  kind.setProcessChannelMode(QProcess::SeparateChannels);
+  kind.setStandardErrorFile(fehler);
+  kind.setChildProcessModifier([] {
+    for (int s : {SIGTERM, SIGHUP, SIGINT}) std::signal(s, SIG_DFL);
+  });
+  kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--blockiert"), fifo, QStringLiteral("voll")});
+  ASSERT_EQ(zeile(), "bereit");
+  signalSenden(SIGTERM);
+  ASSERT_EQ(zeile(), "behandelt");
+  const bool beendet = kind.waitForFinished(20000);
+  if (!beendet) signalAnKind(SIGKILL);
+  kind.waitForFinished();
+  ::close(lesen);
+  EXPECT_TRUE(beendet) << "still running";
+  EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(kind.exitCode(), 1);
 }
 
 // The end's clock and deadline begin anew with each try. After a failed

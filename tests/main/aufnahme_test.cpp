@@ -117,11 +117,6 @@ TEST_F(AufnahmeTest, TimedRecordingWaitsEndsSavesAndReadsBackEqual) {
   EXPECT_FALSE(h().MessungGespeichert);
 }
 
-// The wall clock set back an hour and forward a day while recording (by
-// hand, by the network after boot, a virtual machine that resumes): the
-// values' times, the waiting time, the intermediate save, the remaining time,
-// the automatic end and the end text keep to the running clock; only the
-// start text reads the wall clock.
 // The safety file's content read on another thread (the rescue of an end
 // the main thread does not come to) while values come is always one whole
 // state of the measurement, never one half-changed.
@@ -148,6 +143,11 @@ TEST_F(AufnahmeTest, TheSafetyFileReadOnAnotherThreadHoldsAWholeMeasurement) {
   EXPECT_EQ(falsch, 0);
 }
 
+// The wall clock set back an hour and forward a day while recording (by
+// hand, by the network after boot, a virtual machine that resumes): the
+// values' times, the waiting time, the intermediate save, the remaining time,
+// the automatic end and the end text keep to the running clock; only the
+// start text reads the wall clock.
 TEST_F(AufnahmeTest, SettingTheWallClockLosesNoValueAndEndsOnTime) {
   starten(QStringLiteral("Fortlaufend"), kAutomatisch, 5, [](pv::Einstellungen& e) {
     e.Wartezeit = 2;

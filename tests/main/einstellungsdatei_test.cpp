@@ -326,8 +326,12 @@ TEST(Einstellungsdatei, MissingOrInvalidFilesOfferTheDefaults) {
     pvtest::Programmumgebung u;
     if (f.vorhanden) u.schreibe(QStringLiteral("Pelvaron.ini"), f.inhalt);
     const QString ini = u.pfad(QStringLiteral("Pelvaron.ini"));
-    if (f.statt == FrageFall::Statt::Ordner) ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral("Pelvaron.ini")));
-    if (f.statt == FrageFall::Statt::Fifo) ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    if (f.statt == FrageFall::Statt::Ordner) {
+      ASSERT_TRUE(QDir(u.pfad()).mkdir(QStringLiteral("Pelvaron.ini")));
+    }
+    if (f.statt == FrageFall::Statt::Fifo) {
+      ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    }
     if (f.statt == FrageFall::Statt::Riesig) {
       u.schreibe(QStringLiteral("Pelvaron.ini"), golden());
       ASSERT_TRUE(QFile::resize(ini, qint64(8) << 30));
@@ -374,7 +378,9 @@ TEST(Einstellungsdatei, AnotherUsersSettingsFileIsNeitherReadNorTouched) {
     ASSERT_EQ(chmod(QFile::encodeName(u.pfad()).constData(), 01777), 0);
     const QByteArray ini = QFile::encodeName(u.pfad(QStringLiteral("Pelvaron.ini")));
     u.schreibe(verweis ? QStringLiteral("ihre.ini") : QStringLiteral("Pelvaron.ini"), ihre);
-    if (verweis) ASSERT_EQ(symlink("ihre.ini", ini.constData()), 0);
+    if (verweis) {
+      ASSERT_EQ(symlink("ihre.ini", ini.constData()), 0);
+    }
     ASSERT_EQ(lchown(ini.constData(), niemand->pw_uid, gid_t(-1)), 0);
     u.meldungen.antworten.push_back(Antwort::Ja);
     Einstellungen e;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <QDir>
@@ -377,7 +379,9 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
     EXPECT_EQ(r.datei, QDir(ordner).filePath(QStringLiteral("pvsave-1.tmp")));
     EXPECT_EQ(ordner == eigener, *f.ordner != '-') << ordner.toStdString();
     EXPECT_TRUE(ordner.startsWith(eigener)) << ordner.toStdString();
-    if (f.ordner[0] == '-' && f.ordner[1]) EXPECT_EQ(ordner, eigener + QString::fromUtf8(f.ordner));
+    if (f.ordner[0] == '-' && f.ordner[1]) {
+      EXPECT_EQ(ordner, eigener + QString::fromUtf8(f.ordner));
+    }
     EXPECT_EQ(g.entryList({QStringLiteral("Pelvaron-*")}, QDir::Dirs).size(), *f.ordner == '-' ? 2 : 1);
     EXPECT_EQ(pv::sicherheitsdateiAusweichText(r),
               QStringLiteral("Die Sicherheitsdatei konnte %1 geschrieben werden; die Messwerte sind in %2 gesichert.")
@@ -395,7 +399,8 @@ TEST(Sicherheitsdatei, AFullProgramFolderRescuesIntoAFolderOfTheUsersOwnInTheSha
 
 // A rescue goes to the first folder that takes it and to no other, so that
 // the line names the one file that holds the values; its number lies above
-// that of every rescue in the folders it may go to.
+// that of every rescue in the folders it may go to. A copy's values are in
+// one rescue.
 TEST(Sicherheitsdatei, ARescueGoesToOnePlaceOnly) {
   pvtest::Programmumgebung u;
   QTemporaryDir erster, zweiter;
@@ -411,6 +416,29 @@ TEST(Sicherheitsdatei, ARescueGoesToOnePlaceOnly) {
   EXPECT_TRUE(r.imSicherungsordner());
   EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 1);
   EXPECT_TRUE(QDir(zweiter.path()).isEmpty());
+  // The copy's next rescue (its end after a checkpoint's), which the folder
+  // of its saves takes again, holds every value: the copy's earlier one, and
+  // the folder made for it, go.
+  EXPECT_EQ(pv::sicherheitsdateiAblegen("mehr", {u.pfad(), kein, {erster.path(), zweiter.path()}, {}}, vorige).datei,
+            u.pfad(QStringLiteral("pvsave-3.tmp")));
+  EXPECT_FALSE(QFileInfo::exists(ordner));
+  EXPECT_EQ(u.lies(QStringLiteral("pvsave-2.tmp")), "werte");
+}
+
+// The values' origin, which the rescue of an end the main thread does not
+// come to reads, changes only under the measurement's lock, as the values
+// do: never while that rescue reads it.
+TEST(Sicherheitsdatei, TheValuesOriginChangesUnderTheMeasurementsLock) {
+  pvtest::Programmumgebung u;
+  pv::Hauptmodul& h = pv::hauptmodul();
+  h.herkunft = {};
+  std::unique_lock<std::timed_mutex> lesen(h.messdaten.sperre());
+  std::thread merken([&] { pv::herkunftMerken(u.pfad(QStringLiteral("a.MES"))); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(h.herkunft.datei.isEmpty());
+  lesen.unlock();
+  merken.join();
+  EXPECT_EQ(h.herkunft.datei, u.pfad(QStringLiteral("a.MES")));
 }
 
 // The program's own files in its folder follow no link that another user

@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,6 +20,8 @@
 #include "main/aufnahme.h"
 #include "main/dateimenue.h"
 #include "main/einstellungsdatei.h"
+#include "main/form1.h"
+#include "main/form1steuerelemente.h"
 #include "main/hauptzustand.h"
 #include "main/messdatei.h"
 #include "main/programm.h"
@@ -410,7 +414,9 @@ TEST(Rettungen, AnOpenedRescueIsNotSaved) {
       auswahl.vorschlaege.clear();
       programm.dateimenue().MSpeichern_Click();
       EXPECT_EQ(auswahl.gestartetIn.size(), f.rettung ? 1 : 0);
-      if (f.rettung) EXPECT_EQ(auswahl.vorschlaege, QStringList{QStringLiteral("Messung 2024-03-05 14-00-00")});
+      if (f.rettung) {
+        EXPECT_EQ(auswahl.vorschlaege, QStringList{QStringLiteral("Messung 2024-03-05 14-00-00")});
+      }
     });
   }
 }
@@ -438,14 +444,13 @@ TEST(Rettungen, YesOpensTheRescueOverTheFileOnTheCommandLine) {
   EXPECT_EQ(rettungsboxen(u).size(), 1);
 }
 
-// An opened rescue whose values are unchanged is not lost where no folder
-// takes the values at an end: the line names the file they are in, and the
-// exit code says they are kept. Changed, they are lost.
+// An opened safety file whose values are unchanged is not lost where no
+// folder takes the values at an end: the line names the file they are in,
+// and the exit code says they are kept. Changed, they are lost.
 TEST(Rettungen, UnchangedValuesInTheFileTheyCameFromAreNotLost) {
   pvtest::Programmumgebung u;
-  datenRettung();
-  const QString rettung = QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp"));
-  pv::neueRettungenMelden([](const QString&) {});
+  const QString rettung = u.pfad(QStringLiteral("pvsave.tmp"));
+  ASSERT_TRUE(pv::dateiErsetzen(rettung, messung()));
   const QByteArray daten = qgetenv("XDG_DATA_HOME");
   u.schreibe(QStringLiteral("datei"), {});
   for (const bool geaendert : {false, true}) {
@@ -466,6 +471,58 @@ TEST(Rettungen, UnchangedValuesInTheFileTheyCameFromAreNotLost) {
                                .arg(rettung)),
               !geaendert)
         << log.toStdString();
+  }
+}
+
+// Rescued values opened and left as they are stay in their rescue, which
+// nothing replaces: an end from outside makes no second one, which the
+// next start would tell of again, and its line names the rescue. Changed
+// (a title given), they go to a new one; so do those of a rescue in a
+// shared folder, which any user may fill and the system may empty.
+TEST(Rettungen, AnOpenedRescueLeftAsItIsIsNotRescuedAgain) {
+  pvtest::Programmumgebung u;
+  pvtest::FakeDateiauswahl auswahl;
+  const pvtest::Dateiauswahlersatz ersatz(auswahl);
+  QTemporaryDir gemeinsam;
+  const pvtest::Rettungsbasen basen({gemeinsam.path()});
+  const QString geteilt = pv::Programmordner::rettungsordner(gemeinsam.path());
+  ASSERT_TRUE(QDir().mkdir(geteilt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(pv::dateiErsetzen(geteilt + QStringLiteral("/pvsave-1.tmp"), messung()));
+  datenRettung();
+  const QString daten = QDir(pv::Programmordner::anwendungsdaten()).filePath(QStringLiteral("pvsave-1.tmp"));
+  pv::neueRettungenMelden([](const QString&) {});
+  const struct {
+    const char* name;
+    QString rettung;
+    bool geaendert;
+    const char* neue;  // the new rescue; none: the values stay in `rettung`
+  } faelle[] = {{"unveraendert", daten, false, ""},
+                {"Titel", daten, true, "pvsave-2.tmp"},
+                {"gemeinsam", geteilt + QStringLiteral("/pvsave-1.tmp"), false, "pvsave-2.tmp"}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QTemporaryFile fehlerausgabe;
+    ASSERT_TRUE(fehlerausgabe.open());
+    std::fflush(stderr);
+    const int vorher = ::dup(STDERR_FILENO);
+    ::dup2(fehlerausgabe.handle(), STDERR_FILENO);
+    starten(u, pv::Antwort::Nein, [&](pv::Programm& programm) {
+      programm.dateimenue().Oeffnen(f.rettung);
+      if (f.geaendert) pv::steuerelemente(programm.form1()).TextMessBezeichnung->setText(QStringLiteral("Neu"));
+      programm.OhneRueckfrageBeenden();
+      EXPECT_EQ(programm.endeStatus(), 0);
+    });
+    std::fflush(stderr);
+    ::dup2(vorher, STDERR_FILENO);
+    ::close(vorher);
+    const QString neue = *f.neue ? u.pfad(QString::fromUtf8(f.neue)) : QString();
+    EXPECT_EQ(pv::rettungenIn(u.pfad()), neue.isEmpty() ? QStringList() : QStringList{neue});
+    QFile::remove(neue);
+    fehlerausgabe.seek(0);
+    EXPECT_EQ(fehlerausgabe.readAll().toStdString(),
+              QStringLiteral("Pelvaron: Das Programm wurde beendet; die Messwerte sind in %1 gesichert.\n")
+                  .arg(neue.isEmpty() ? f.rettung : neue)
+                  .toStdString());
   }
 }
 
